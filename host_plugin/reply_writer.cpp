@@ -1,0 +1,65 @@
+#include "host_plugin/reply_writer.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "host_plugin/host_safe.h"
+
+namespace host_plugin {
+namespace {
+
+// Returns how many leading bytes of `text` can be kept within `room` bytes
+// without splitting an escape pair.
+std::size_t WholeUnitsWithin(std::string_view text, std::size_t room) {
+  std::size_t kept = 0;
+  while (kept < text.size()) {
+    const std::size_t unit = (text[kept] == kHostEscape && kept + 1 < text.size()) ? 2 : 1;
+    if (kept + unit > room) break;
+    kept += unit;
+  }
+  return kept;
+}
+
+}  // namespace
+
+ReplyWriter::ReplyWriter(char* reply, std::size_t capacity) : reply_(reply), capacity_(capacity) {
+  Terminate();
+}
+
+bool ReplyWriter::Append(std::string_view text) {
+  if (full_) return text.empty();
+  std::size_t kept = text.size();
+  if (kept > room()) {
+    kept = WholeUnitsWithin(text, room());
+    full_ = true;
+  }
+  std::memcpy(reply_ + size_, text.data(), kept);
+  size_ += kept;
+  Terminate();
+  return !full_;
+}
+
+bool ReplyWriter::AppendHostSafe(std::string_view text) {
+  for (;;) {
+    const auto special = std::find_if(text.begin(), text.end(), NeedsHostEscape);
+    const std::size_t run = static_cast<std::size_t>(special - text.begin());
+    // The plain run holds no backslash, so Append cuts it byte by byte.
+    if (!Append(text.substr(0, run))) return false;
+    if (run == text.size()) return true;
+    const char pair[2] = {kHostEscape, text[run]};
+    if (!Append(std::string_view(pair, 2))) return false;
+    text.remove_prefix(run + 1);
+  }
+}
+
+bool ReplyWriter::AppendIfRoom(std::string_view text, std::size_t keep_free) {
+  if (full_ || text.size() > room() || room() - text.size() < keep_free) return false;
+  return Append(text);
+}
+
+void ReplyWriter::Truncate(std::size_t length) {
+  size_ = std::min(length, size_);
+  Terminate();
+}
+
+}  // namespace host_plugin

@@ -1,0 +1,37 @@
+// Loads a host plug-in module by path and finds its exports by their plain
+// names, the way the host does (dlopen on POSIX, LoadLibraryA on Windows).
+#ifndef HOST_SIM_DYNAMIC_LIBRARY_H_
+#define HOST_SIM_DYNAMIC_LIBRARY_H_
+
+#include <memory>
+#include <string>
+
+#include "host_plugin/plugin_export.h"
+
+namespace host_sim {
+
+class DynamicLibrary {
+ public:
+  // Loads the module at `path`. On success returns it; on failure returns
+  // nullptr and stores the system's reason in *error.
+  static std::unique_ptr<DynamicLibrary> Open(const std::string& path, std::string* error);
+
+  // Unloads the module; every function found in it becomes invalid.
+  ~DynamicLibrary();
+  DynamicLibrary(const DynamicLibrary&) = delete;
+  DynamicLibrary& operator=(const DynamicLibrary&) = delete;
+
+  // Returns the export called `name`, or nullptr when the module has none.
+  host_plugin::ExportFunction* Find(const std::string& name) const;
+
+  // The platform's file name suffix of a plug-in module (".so", ".dll").
+  static const char* ModuleSuffix();
+
+ private:
+  explicit DynamicLibrary(void* handle) : handle_(handle) {}
+  void* handle_;
+};
+
+}  // namespace host_sim
+
+#endif  // HOST_SIM_DYNAMIC_LIBRARY_H_

@@ -1,0 +1,46 @@
+#include "item_id/id_state.h"
+
+namespace item_id {
+namespace {
+
+struct DefaultPair {
+  std::string_view key;
+  std::string_view abbr;
+};
+
+constexpr DefaultPair kAbbrTypeDefaults[] = {
+    {"Level", "Lev"}, {"Location", "Loc"}, {"Condition", "Cond"}, {"Armor Class", "Ac"}};
+
+constexpr DefaultPair kEffectDefaults[] = {
+    {"ANTI-GOOD", "AG"},   {"ANTI-EVIL", "AE"},  {"ANTI-NEUTRAL", "AN"}, {"SMITE-GOOD", "SG"},
+    {"SMITE-EVIL", "SE"}, {"INVISIBLE", "INV"}, {"NO_RENT", "!RENT"}};
+
+constexpr DefaultPair kAffectDefaults[] = {{"SAVING_SPELL", "ss"}, {"ARMOR", "arm"},
+                                           {"HIT_POINTS", "hp"},   {"DAMROLL", "dam"},
+                                           {"HITROLL", "hit"},     {"SAVING_BREATH", "sb"}};
+
+constexpr DefaultPair kAttributeDefaults[] = {{"ANTI_WARRIOR", "!W"},
+                                              {"ANTI_THIEF", "!T"},
+                                              {"ANTI_CLERIC", "!C"},
+                                              {"ANTI_MAGE", "!M"},
+                                              {"TWO_HANDED", "2H"}};
+
+template <std::size_t N>
+void Fill(AbbrTable& table, const DefaultPair (&pairs)[N]) {
+  for (const DefaultPair& pair : pairs) table.Set(pair.key, pair.abbr);
+}
+
+}  // namespace
+
+IdState::IdState() {
+  Fill(abbrTypeTable, kAbbrTypeDefaults);
+  Fill(effectTable, kEffectDefaults);
+  Fill(affectTable, kAffectDefaults);
+  Fill(attributeTable, kAttributeDefaults);
+}
+
+void IdState::ClearItem() {
+  for (std::string& text : fields) text.clear();
+}
+
+}  // namespace item_id

@@ -1,0 +1,30 @@
+# Fails unless the dynamic symbol table of MODULE defines exactly the names
+# listed under EXPORTS in DEF.
+execute_process(COMMAND "${NM}" -D --defined-only --format=posix "${MODULE}"
+                OUTPUT_VARIABLE nm_output RESULT_VARIABLE nm_result)
+if(NOT nm_result EQUAL 0)
+  message(FATAL_ERROR "nm failed on ${MODULE}")
+endif()
+string(REPLACE "\n" ";" nm_lines "${nm_output}")
+set(exported "")
+foreach(line IN LISTS nm_lines)
+  if(line MATCHES "^([^ ]+) [A-Za-z] ")
+    list(APPEND exported "${CMAKE_MATCH_1}")
+  endif()
+endforeach()
+
+file(STRINGS "${DEF}" def_lines)
+set(expected "")
+foreach(line IN LISTS def_lines)
+  string(STRIP "${line}" line)
+  if(line MATCHES "^[A-Za-z_][A-Za-z0-9_]*$" AND NOT line STREQUAL "EXPORTS")
+    list(APPEND expected "${line}")
+  endif()
+endforeach()
+
+list(SORT exported)
+list(SORT expected)
+if(NOT exported STREQUAL expected)
+  message(FATAL_ERROR "exports of ${MODULE}\n  are: ${exported}\n  expected: ${expected}")
+endif()
+message(STATUS "${MODULE} exports exactly the ${DEF} names")

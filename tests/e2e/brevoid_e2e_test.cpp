@@ -1,0 +1,48 @@
+// Brevoid as the host sees it: loaded through the platform's loader, every
+// export found by its plain name and called with a guarded reply buffer.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/support/loaded_plugin.h"
+
+namespace {
+
+using test_support::LoadedPlugin;
+
+const char* const kSetters[] = {
+    "ItemClear",     "ItemCondition", "ItemAffect",     "ItemAcap",      "ItemAttributes",
+    "ItemDice",      "ItemLocations", "ItemType",       "ItemEffects",   "ItemName",
+    "ItemLevel",     "ItemWeight",    "ItemValue",      "ItemSpellLevel", "ItemSpellName",
+    "ItemCharges",
+};
+
+LoadedPlugin& Brevoid() {
+  static LoadedPlugin plugin(BREVOID_PLUGIN_PATH);
+  return plugin;
+}
+
+// Every byte but NUL, then a long run with the host's special bytes.
+std::string HostileArgument(std::size_t length) {
+  std::string text;
+  for (int b = 1; b < 256; ++b) text.push_back(static_cast<char>(b));
+  while (text.size() < length) text += "NoBits ANTI_MAGE,};@\\%n d,";
+  return text;
+}
+
+TEST(BrevoidE2eTest, SettersAreExportedAndLeaveTheReplyEmpty) {
+  for (const char* name : kSetters) {
+    EXPECT_EQ(Brevoid().Call(name, "HITROLL,+2 2d6"), "") << name;
+  }
+}
+
+TEST(BrevoidE2eTest, HostileArgumentsCrashNothingAndLeaveTheReplyEmpty) {
+  for (std::size_t length : {std::size_t{0}, std::size_t{300}, std::size_t{200000}}) {
+    const std::string hostile = HostileArgument(length);
+    for (const char* name : kSetters) {
+      EXPECT_EQ(Brevoid().Call(name, hostile), "") << name << " with " << length << " bytes";
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,101 @@
+#include "host_plugin/reply_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "tests/support/guarded_reply.h"
+
+namespace host_plugin {
+namespace {
+
+using test_support::GuardedReply;
+
+TEST(ReplyWriterTest, StartsEmptyAndTerminatesAfterEveryWrite) {
+  GuardedReply buffer(16);
+  std::memset(buffer.data(), 'x', 16);
+  ReplyWriter writer(buffer.data(), 16);
+  EXPECT_EQ(buffer.Text(), "");
+  EXPECT_TRUE(writer.Append("say "));
+  EXPECT_EQ(buffer.Text(), "say ");
+  EXPECT_TRUE(writer.AppendHostSafe("a;b"));
+  EXPECT_EQ(buffer.Text(), "say a\\;b");
+  EXPECT_EQ(writer.size(), 8u);
+  EXPECT_FALSE(writer.full());
+}
+
+struct CutCase {
+  const char* what;
+  std::size_t capacity;
+  std::string_view plain;      // appended first with Append
+  std::string_view host_safe;  // then with AppendHostSafe
+  std::string_view expected;
+};
+
+// Capacity counts the NUL, so a capacity of 8 holds 7 bytes of text.
+TEST(ReplyWriterTest, CutsAtCapacityWithoutSplittingEscapePairs) {
+  const CutCase cases[] = {
+      {"exact fit", 8, "say ", "abc", "say abc"},
+      {"one byte over", 8, "say ", "abcd", "say abc"},
+      {"pair would straddle the end", 8, "say ", "ab;", "say ab"},
+      {"pair fits exactly", 8, "say ", "a;", "say a\\;"},
+      {"later single byte is not written after a dropped pair", 8, "say ", "ab;c", "say ab"},
+      {"plain text cut", 4, "say hello", "", "say"},
+      {"player's own backslash pair kept whole", 6, "say \\;", "", "say "},
+      {"capacity of one holds only the NUL", 1, "x", "y", ""},
+  };
+  for (const CutCase& c : cases) {
+    GuardedReply buffer(c.capacity);
+    ReplyWriter writer(buffer.data(), c.capacity);
+    writer.Append(c.plain);
+    writer.AppendHostSafe(c.host_safe);
+    EXPECT_EQ(buffer.Text(), c.expected) << c.what;
+    EXPECT_EQ(writer.size(), c.expected.size()) << c.what;
+  }
+}
+
+TEST(ReplyWriterTest, StaysFullOnceSomethingWasDropped) {
+  GuardedReply buffer(6);
+  ReplyWriter writer(buffer.data(), 6);
+  EXPECT_FALSE(writer.AppendHostSafe("abcd;"));
+  EXPECT_TRUE(writer.full());
+  writer.Truncate(2);
+  EXPECT_FALSE(writer.Append("z"));
+  EXPECT_EQ(buffer.Text(), "ab");
+  EXPECT_TRUE(writer.Append(""));
+}
+
+TEST(ReplyWriterTest, AppendIfRoomWritesWholeOrNothing) {
+  GuardedReply buffer(12);
+  ReplyWriter writer(buffer.data(), 12);
+  EXPECT_TRUE(writer.AppendIfRoom("row1\n", 3));
+  EXPECT_FALSE(writer.AppendIfRoom("row2\n", 3));  // would leave only 1 byte free
+  EXPECT_FALSE(writer.full());
+  EXPECT_TRUE(writer.Append("\x1b}"));
+  EXPECT_EQ(buffer.Text(), "row1\n\x1b}");
+}
+
+TEST(ReplyWriterTest, TruncateShortensAndTerminates) {
+  GuardedReply buffer(32);
+  ReplyWriter writer(buffer.data(), 32);
+  writer.Append("say a runed longsword");
+  writer.Truncate(11);
+  EXPECT_EQ(buffer.Text(), "say a runed");
+  EXPECT_EQ(writer.view(), "say a runed");
+  writer.Append(" x");
+  EXPECT_EQ(buffer.Text(), "say a runed x");
+}
+
+TEST(ReplyWriterTest, FillsTheWholeDefaultCapacityAndNoMore) {
+  GuardedReply buffer;
+  ReplyWriter writer(buffer.data());
+  const std::string huge(2 * kReplyCapacity, ';');
+  EXPECT_FALSE(writer.AppendHostSafe(huge));
+  // Every pair is two bytes; an odd number of free bytes leaves one unused.
+  EXPECT_EQ(writer.size(), (kReplyCapacity - 1) / 2 * 2);
+  EXPECT_EQ(buffer.Text().size(), writer.size());
+}
+
+}  // namespace
+}  // namespace host_plugin

@@ -1,0 +1,159 @@
+#include "item_id/abbr_table.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "item_id/id_state.h"
+
+namespace item_id {
+namespace {
+
+std::vector<std::string> Keys(AbbrTable& table) {
+  std::vector<std::string> keys;
+  for (AbbrEntry* e = table.First(); e != nullptr; e = table.Next()) keys.push_back(e->key);
+  return keys;
+}
+
+std::vector<std::string> Abbrs(AbbrTable& table) {
+  std::vector<std::string> abbrs;
+  for (AbbrEntry* e = table.First(); e != nullptr; e = table.Next()) abbrs.push_back(e->abbr);
+  return abbrs;
+}
+
+void FillSix(AbbrTable& table) {
+  for (const char* key : {"A", "B", "C", "D", "E", "F"}) table.Set(key, std::string(key) + "x");
+}
+
+TEST(AbbrTableTest, DefaultTablesWalkInTheirOrder) {
+  IdState state;
+  EXPECT_EQ(Keys(state.affectTable),
+            (std::vector<std::string>{"SAVING_SPELL", "ARMOR", "HIT_POINTS", "DAMROLL", "HITROLL",
+                                      "SAVING_BREATH"}));
+  EXPECT_EQ(Abbrs(state.affectTable),
+            (std::vector<std::string>{"ss", "arm", "hp", "dam", "hit", "sb"}));
+  EXPECT_EQ(Keys(state.attributeTable),
+            (std::vector<std::string>{"ANTI_WARRIOR", "ANTI_THIEF", "ANTI_CLERIC", "ANTI_MAGE",
+                                      "TWO_HANDED"}));
+  EXPECT_EQ(Abbrs(state.attributeTable), (std::vector<std::string>{"!W", "!T", "!C", "!M", "2H"}));
+  EXPECT_EQ(Keys(state.effectTable),
+            (std::vector<std::string>{"ANTI-GOOD", "ANTI-EVIL", "ANTI-NEUTRAL", "SMITE-GOOD",
+                                      "SMITE-EVIL", "INVISIBLE", "NO_RENT"}));
+  EXPECT_EQ(Abbrs(state.effectTable),
+            (std::vector<std::string>{"AG", "AE", "AN", "SG", "SE", "INV", "!RENT"}));
+  EXPECT_EQ(Keys(state.abbrTypeTable),
+            (std::vector<std::string>{"Level", "Location", "Condition", "Armor Class"}));
+  EXPECT_EQ(Abbrs(state.abbrTypeTable), (std::vector<std::string>{"Lev", "Loc", "Cond", "Ac"}));
+}
+
+TEST(AbbrTableTest, FindMatchesExactlyAndMovesTheCursorOnlyOnAHit) {
+  IdState state;
+  AbbrTable& table = state.affectTable;
+  AbbrEntry* hit = table.Find("HITROLL");
+  ASSERT_NE(hit, nullptr);
+  EXPECT_EQ(hit->abbr, "hit");
+  EXPECT_EQ(table.cursor(), 4);
+  for (const char* miss : {"hitroll", "HITROLL ", " HITROLL", "HITROL", ""}) {
+    EXPECT_EQ(table.Find(miss), nullptr) << "'" << miss << "'";
+    EXPECT_EQ(table.cursor(), 4) << "'" << miss << "'";
+  }
+}
+
+TEST(AbbrTableTest, SetChangesInPlaceOrAppends) {
+  AbbrTable table;
+  FillSix(table);
+  table.Set("C", "new");
+  EXPECT_EQ(table.count(), 6);
+  EXPECT_EQ(Keys(table), (std::vector<std::string>{"A", "B", "C", "D", "E", "F"}));
+  EXPECT_EQ(table.Find("C")->abbr, "new");
+
+  table.First();
+  table.Set("G", "Gx");  // an append does not move the cursor
+  EXPECT_EQ(table.cursor(), 0);
+  EXPECT_EQ(table.count(), 7);
+  EXPECT_EQ(Keys(table).back(), "G");
+}
+
+TEST(AbbrTableTest, EmptyKeyAndAbbreviationAreOrdinaryTexts) {
+  AbbrTable table;
+  table.Set("", "");
+  table.Set("K", "");
+  ASSERT_NE(table.Find(""), nullptr);
+  EXPECT_EQ(table.Find("")->abbr, "");
+  EXPECT_EQ(table.count(), 2);
+}
+
+TEST(AbbrTableTest, RemoveClosesTheGapAndKeepsTheCursorIndex) {
+  AbbrTable table;
+  FillSix(table);
+  EXPECT_TRUE(table.Remove("C"));
+  EXPECT_EQ(table.count(), 5);
+  EXPECT_EQ(table.cursor(), 2);
+  EXPECT_EQ(Keys(table), (std::vector<std::string>{"A", "B", "D", "E", "F"}));
+  EXPECT_FALSE(table.Remove("C"));
+
+  table.Find("E");
+  EXPECT_FALSE(table.Remove("Z"));
+  EXPECT_EQ(table.cursor(), 3);
+  EXPECT_EQ(table.count(), 5);
+
+  table.Set("C", "back");
+  EXPECT_EQ(Keys(table).back(), "C");
+}
+
+TEST(AbbrTableTest, RemovedEntriesDoNotInvalidateOthers) {
+  AbbrTable table;
+  FillSix(table);
+  AbbrEntry* f = table.Find("F");
+  table.Remove("A");
+  for (int i = 0; i < 100; ++i) table.Set("grow" + std::to_string(i), "x");
+  EXPECT_EQ(f->key, "F");
+  EXPECT_EQ(table.Find("F"), f);
+}
+
+TEST(AbbrTableTest, WalkEndsAndStaysEnded) {
+  AbbrTable table;
+  EXPECT_EQ(table.First(), nullptr);
+  EXPECT_EQ(table.Next(), nullptr);
+  table.Set("only", "o");
+  ASSERT_NE(table.First(), nullptr);
+  EXPECT_EQ(table.Next(), nullptr);
+  EXPECT_EQ(table.Next(), nullptr);
+  EXPECT_EQ(table.cursor(), 0);
+}
+
+TEST(AbbrTableTest, GrowsByTenPastTheReservedTwentyWithoutLimit) {
+  AbbrTable table;
+  EXPECT_EQ(table.capacity(), 20u);
+  std::vector<std::string> expected;
+  for (int i = 0; i < 20; ++i) {
+    expected.push_back("K" + std::to_string(i));
+    table.Set(expected.back(), "v");
+  }
+  EXPECT_EQ(table.capacity(), 20u);
+  table.Set("K20", "v");
+  expected.push_back("K20");
+  EXPECT_EQ(table.capacity(), 30u);
+  for (int i = 21; i < 250; ++i) {
+    expected.push_back("K" + std::to_string(i));
+    table.Set(expected.back(), "v");
+  }
+  EXPECT_EQ(table.count(), 250);
+  EXPECT_EQ(Keys(table), expected);
+  table.Remove("K0");
+  EXPECT_GE(table.capacity(), 250u);  // Remove gives no storage back
+}
+
+TEST(AbbrTableTest, ClearEmptiesTheTable) {
+  AbbrTable table;
+  FillSix(table);
+  table.Find("D");
+  table.Clear();
+  EXPECT_EQ(table.count(), 0);
+  EXPECT_EQ(table.cursor(), 0);
+  EXPECT_EQ(table.First(), nullptr);
+}
+
+}  // namespace
+}  // namespace item_id

@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "item_id/id_state.h"
+
+namespace item_id {
+namespace {
+
+using F = ItemField;
+
+struct PairCase {
+  std::string_view args;
+  std::string_view first;
+  std::string_view second;
+};
+
+TEST(ItemSettersTest, DiceSplitAtTheFirstLowerCaseD) {
+  const PairCase cases[] = {
+      {"2d6", "2", "6"},  {"d6", "", "6"},         {"10", "10", ""},
+      {"2D6", "2D6", ""}, {"1d4d6", "1", "4d6"},   {"2d", "2", ""},
+      {"", "", ""},       {" 2d6 ", " 2", "6 "},
+  };
+  for (const PairCase& c : cases) {
+    IdState state;
+    state.SetDice("9d9");
+    state.SetDice(c.args);
+    EXPECT_EQ(state.field(F::kDiceCount), c.first) << "'" << c.args << "'";
+    EXPECT_EQ(state.field(F::kDiceSides), c.second) << "'" << c.args << "'";
+  }
+}
+
+TEST(ItemSettersTest, ChargesSplitAtTheFirstComma) {
+  const PairCase cases[] = {
+      {"5,10", "5", "10"}, {"5", "5", "5"},          {",10", "", "10"},
+      {"5,", "5", ""},     {"5,10,15", "5", "10,15"}, {"", "", ""},
+  };
+  for (const PairCase& c : cases) {
+    IdState state;
+    state.SetCharges("9,9");
+    state.SetCharges(c.args);
+    EXPECT_EQ(state.field(F::kChargesCurrent), c.first) << "'" << c.args << "'";
+    EXPECT_EQ(state.field(F::kChargesMax), c.second) << "'" << c.args << "'";
+  }
+}
+
+TEST(ItemSettersTest, AffectSlotsAreChosenByTheFirstNameAlone) {
+  IdState state;
+  state.SetAffect("HITROLL,+2");
+  state.SetAffect("DAMROLL,+3");
+  state.SetAffect("MANA,+10");
+  EXPECT_EQ(state.field(F::kAffectName1), "hit");
+  EXPECT_EQ(state.field(F::kAffectMod1), "+2");
+  EXPECT_EQ(state.field(F::kAffectName2), "mana");
+  EXPECT_EQ(state.field(F::kAffectMod2), "+10");
+}
+
+struct AffectCase {
+  std::string_view args;
+  std::string_view name;      // affectName1 after one call on an empty item
+  std::string_view modifier;  // affectMod1
+};
+
+TEST(ItemSettersTest, AffectNameIsTranslatedOrLowerCased) {
+  const AffectCase cases[] = {
+      {"HITROLL,+2", "hit", "+2"},
+      {"Hitroll,+2", "hitroll", "+2"},
+      {"HITROLL,", "hit", ""},
+      {"HITROLL, +2", "hit", " +2"},
+      {"HITROLL ,+2", "hitroll ", "+2"},
+      {"SAVING_SPELL,-1,x", "ss", "-1,x"},
+      {"MAX \xC9 ZZ,1", "max \xC9 zz", "1"},
+  };
+  for (const AffectCase& c : cases) {
+    IdState state;
+    state.SetAffect(c.args);
+    EXPECT_EQ(state.field(F::kAffectName1), c.name) << "'" << c.args << "'";
+    EXPECT_EQ(state.field(F::kAffectMod1), c.modifier) << "'" << c.args << "'";
+    EXPECT_EQ(state.field(F::kAffectName2), "") << "'" << c.args << "'";
+  }
+}
+
+TEST(ItemSettersTest, AffectWithoutCommaChangesNothing) {
+  IdState state;
+  state.SetAffect("HITROLL,+2");
+  state.SetAffect("DAMROLL,+3");
+  state.SetAffect("HITROLL");
+  state.SetAffect("");
+  EXPECT_EQ(state.field(F::kAffectName1), "hit");
+  EXPECT_EQ(state.field(F::kAffectMod1), "+2");
+  EXPECT_EQ(state.field(F::kAffectName2), "dam");
+  EXPECT_EQ(state.field(F::kAffectMod2), "+3");
+}
+
+TEST(ItemSettersTest, AffectWithEmptyStoredNameLeavesSlotOneFree) {
+  IdState state;
+  state.SetAffect(",+2");
+  EXPECT_EQ(state.field(F::kAffectName1), "");
+  EXPECT_EQ(state.field(F::kAffectMod1), "+2");
+  state.affectTable.Set("ARMOR", "");
+  state.SetAffect("ARMOR,-5");
+  EXPECT_EQ(state.field(F::kAffectMod1), "-5");
+  state.SetAffect("DAMROLL,+3");
+  EXPECT_EQ(state.field(F::kAffectName1), "dam");
+  EXPECT_EQ(state.field(F::kAffectMod1), "+3");
+  EXPECT_EQ(state.field(F::kAffectName2), "");
+}
+
+struct WordListCase {
+  bool attributes;  // else effects
+  std::string_view args;
+  std::string_view stored;
+};
+
+TEST(ItemSettersTest, WordListsTranslateWordsSplitAtSpaces) {
+  const WordListCase cases[] = {
+      {true, "ANTI_MAGE  TWO_HANDED NoBits GLOW ", "!M 2H GLOW"},
+      {true, "NoBits", ""},
+      {true, "  NoBits   NoBits ", ""},
+      {true, "", ""},
+      {true, "NOBITS", "NOBITS"},
+      {true, "ANTI-GOOD", "ANTI-GOOD"},
+      {true, "ANTI_MAGE\tANTI_THIEF", "ANTI_MAGE\tANTI_THIEF"},
+      {true, "ANTI_MAGE ANTI_THIEF\n", "!M ANTI_THIEF"},
+      {true, "TWO_HANDED ANTI_WARRIOR", "2H !W"},
+      {false, "ANTI-GOOD INVISIBLE NO_RENT", "AG INV !RENT"},
+      {false, "ANTI_MAGE HUM", "ANTI_MAGE HUM"},
+  };
+  for (const WordListCase& c : cases) {
+    IdState state;
+    const F f = c.attributes ? F::kAttributes : F::kEffects;
+    state.SetWordList(f, c.attributes ? state.attributeTable : state.effectTable, "OLD WORDS");
+    state.SetWordList(f, c.attributes ? state.attributeTable : state.effectTable, c.args);
+    EXPECT_EQ(state.field(f), c.stored) << "'" << c.args << "'";
+  }
+}
+
+TEST(ItemSettersTest, WordListAppendsAbbreviationsAsTheyStand) {
+  IdState state;
+  state.attributeTable.Set("GLOW", "");
+  state.attributeTable.Set("HUM", "h m");
+  state.attributeTable.Set("NoBits", "NB");
+  state.SetWordList(F::kAttributes, state.attributeTable, "GLOW HUM NoBits GLOW");
+  EXPECT_EQ(state.field(F::kAttributes), " h m");
+}
+
+TEST(ItemSettersTest, TranslationHappensWhenTheSetterRuns) {
+  IdState state;
+  state.SetWordList(F::kAttributes, state.attributeTable, "ANTI_MAGE");
+  state.attributeTable.Set("ANTI_MAGE", "noM");
+  EXPECT_EQ(state.field(F::kAttributes), "!M");
+  state.SetWordList(F::kAttributes, state.attributeTable, "ANTI_MAGE");
+  EXPECT_EQ(state.field(F::kAttributes), "noM");
+}
+
+TEST(ItemSettersTest, LocationsLoseTrailingWhiteSpaceAndAreLowerCased) {
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {" Finger NECK ", " finger neck"},
+      {"TAKE WIELD\r\n\t", "take wield"},
+      {"\xC9TAGE", "\xC9tage"},
+      {"   ", ""},
+  };
+  for (const auto& [args, stored] : cases) {
+    IdState state;
+    state.SetLocations(args);
+    EXPECT_EQ(state.field(F::kLocations), stored) << "'" << args << "'";
+  }
+}
+
+TEST(ItemSettersTest, PlainAssignmentKeepsEveryByte) {
+  IdState state;
+  state.SetPlain(F::kName, "  a sword ");
+  EXPECT_EQ(state.field(F::kName), "  a sword ");
+  const std::string hostile = "x;}{@\\%n\x1b\xff\t\n";
+  state.SetPlain(F::kName, hostile);
+  EXPECT_EQ(state.field(F::kName), hostile);
+  state.SetPlain(F::kName, "");
+  EXPECT_EQ(state.field(F::kName), "");
+}
+
+TEST(ItemSettersTest, ClearEmptiesEveryFieldAndKeepsTablesAndBrief) {
+  IdState state;
+  for (std::size_t i = 0; i < kItemFieldCount; ++i) {
+    state.SetPlain(static_cast<F>(i), "v" + std::to_string(i));
+  }
+  state.brief = "kept";
+  state.attributeTable.Set("ANTI_MAGE", "noM");
+  state.ClearItem();
+  for (const std::string& text : state.fields) EXPECT_EQ(text, "");
+  EXPECT_EQ(state.brief, "kept");
+  EXPECT_EQ(state.attributeTable.Find("ANTI_MAGE")->abbr, "noM");
+}
+
+TEST(ItemSettersTest, FieldLettersIndexTheFields) {
+  EXPECT_EQ(kItemFieldCount, 20u);
+  EXPECT_EQ(kItemFieldLetters[static_cast<std::size_t>(F::kName)], 'n');
+  EXPECT_EQ(kItemFieldLetters[static_cast<std::size_t>(F::kLocations)], 'L');
+  EXPECT_EQ(kItemFieldLetters[static_cast<std::size_t>(F::kDiceSides)], 'D');
+  EXPECT_EQ(kItemFieldLetters[static_cast<std::size_t>(F::kChargesMax)], 'H');
+}
+
+}  // namespace
+}  // namespace item_id

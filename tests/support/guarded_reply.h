@@ -1,0 +1,40 @@
+// A reply buffer of HOST_REPLY_CAPACITY bytes whose last byte sits right
+// before an inaccessible page, so that a plug-in writing one byte past the
+// capacity crashes the test instead of passing it.
+#ifndef TESTS_SUPPORT_GUARDED_REPLY_H_
+#define TESTS_SUPPORT_GUARDED_REPLY_H_
+
+#include <cstddef>
+#include <string_view>
+
+#include "host_plugin/plugin_export.h"
+
+namespace test_support {
+
+class GuardedReply {
+ public:
+  explicit GuardedReply(std::size_t capacity = host_plugin::kReplyCapacity);
+  ~GuardedReply();
+  GuardedReply(const GuardedReply&) = delete;
+  GuardedReply& operator=(const GuardedReply&) = delete;
+
+  // Makes the buffer what the host hands over: "" followed by filler bytes
+  // that are not NUL, so a missing terminator shows.
+  char* Fresh();
+  char* data() { return reply_; }
+  std::size_t capacity() const { return capacity_; }
+
+  // The text up to the first NUL. Fails the current test (and returns what
+  // is there) when no NUL lies within the capacity.
+  std::string_view Text() const;
+
+ private:
+  void* mapping_ = nullptr;
+  std::size_t mapping_size_ = 0;
+  char* reply_ = nullptr;
+  std::size_t capacity_;
+};
+
+}  // namespace test_support
+
+#endif  // TESTS_SUPPORT_GUARDED_REPLY_H_
