@@ -1,0 +1,302 @@
+// Call sequences through every Brevoid export, made the way the host makes
+// them: `args` as typed, a fresh reply buffer of HOST_REPLY_CAPACITY bytes
+// that ends at a guard page. Each input starts from a freshly created
+// IdState, as a fresh load does, and is a sequence of calls, each
+//
+//   [selector byte] [repeat byte] [args bytes ...] NUL (or the input's end)
+//
+// The selector picks an export from kBehaviours (modulo their number); the
+// args bytes are repeated 1 + (repeat & 0x3F) times, 64 times that when
+// bit 0x40 is set, so that long texts, up to and past the reply's capacity,
+// cost few input bytes.
+//
+// Texts captured from the game (the setters' arguments) are taken byte for
+// byte. Texts the player types and the plug-in echoes (table edits, the
+// command in front of ItemBrief, ItemCustom's format) have the host's
+// special bytes mapped away: they are the player's own commands, and what
+// they do is the player's business. After every call the reply is read the
+// way the host reads it and must hold exactly the commands the export
+// composes, however hostile the captured texts are.
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fuzz/guarded_buffer.h"
+#include "fuzz/reply_reading.h"
+#include "host_plugin/plugin_export.h"
+#include "item_id/loaded_state.h"
+
+#define BREVOID_EXPORT(name) HOST_PLUGIN_EXPORT(name);
+#include "brevoid_exports.inc"
+#undef BREVOID_EXPORT
+
+namespace {
+
+struct NamedExport {
+  std::string_view name;
+  host_plugin::ExportFunction* function;
+};
+
+constexpr NamedExport kExports[] = {
+#define BREVOID_EXPORT(name) {#name, &name},
+#include "brevoid_exports.inc"
+#undef BREVOID_EXPORT
+};
+
+// Where an export's argument comes from.
+enum class Source {
+  kCaptured,     // the game's text, any bytes
+  kPlayerTyped,  // the player's own text, free of the host's special bytes
+};
+
+// What an export's reply must be.
+enum class Reply {
+  kNone,       // the buffer stays exactly as the host handed it over
+  kTable,      // empty args: one /showme listing; otherwise an edit, no reply
+  kBrief,      // args, then the brief ID string: one game command
+  kCustom,     // the formatted ID string: at most one game command
+  kShowme,     // one /showme command (help, info)
+  kPlainLine,  // one line that is no host command (version)
+};
+
+struct Behaviour {
+  std::string_view name;
+  Source source;
+  Reply reply;
+};
+
+constexpr Behaviour kBehaviours[] = {
+    {"ItemClear", Source::kCaptured, Reply::kNone},
+    {"ItemCondition", Source::kCaptured, Reply::kNone},
+    {"ItemAffect", Source::kCaptured, Reply::kNone},
+    {"ItemAcap", Source::kCaptured, Reply::kNone},
+    {"ItemAttributes", Source::kCaptured, Reply::kNone},
+    {"ItemDice", Source::kCaptured, Reply::kNone},
+    {"ItemLocations", Source::kCaptured, Reply::kNone},
+    {"ItemType", Source::kCaptured, Reply::kNone},
+    {"ItemEffects", Source::kCaptured, Reply::kNone},
+    {"ItemName", Source::kCaptured, Reply::kNone},
+    {"ItemLevel", Source::kCaptured, Reply::kNone},
+    {"ItemWeight", Source::kCaptured, Reply::kNone},
+    {"ItemValue", Source::kCaptured, Reply::kNone},
+    {"ItemSpellLevel", Source::kCaptured, Reply::kNone},
+    {"ItemSpellName", Source::kCaptured, Reply::kNone},
+    {"ItemCharges", Source::kCaptured, Reply::kNone},
+    {"ItemBrief", Source::kPlayerTyped, Reply::kBrief},
+    {"ItemCustom", Source::kPlayerTyped, Reply::kCustom},
+    {"Abbr", Source::kPlayerTyped, Reply::kTable},
+    {"Effects", Source::kPlayerTyped, Reply::kTable},
+    {"Affects", Source::kPlayerTyped, Reply::kTable},
+    {"Attributes", Source::kPlayerTyped, Reply::kTable},
+    {"Version", Source::kCaptured, Reply::kPlainLine},
+    {"CallbackAddress", Source::kCaptured, Reply::kNone},
+    {"Info", Source::kCaptured, Reply::kShowme},
+    {"Help", Source::kCaptured, Reply::kShowme},
+};
+
+constexpr std::size_t kLongestArgs = 20000;
+
+struct DrivenExport {
+  NamedExport target;
+  Behaviour behaviour;
+};
+
+std::vector<DrivenExport>& Driven() {
+  static std::vector<DrivenExport> driven;
+  return driven;
+}
+
+[[noreturn]] void Fail(const char* what, std::string_view name, std::string_view args,
+                       std::string_view reply) {
+  std::fprintf(stderr, "%s\n  export: %.*s\n  args (%zu bytes): %.*s\n  reply (%zu bytes): %.*s\n",
+               what, static_cast<int>(name.size()), name.data(), args.size(),
+               static_cast<int>(args.size() > 300 ? 300 : args.size()), args.data(), reply.size(),
+               static_cast<int>(reply.size() > 600 ? 600 : reply.size()), reply.data());
+  std::abort();
+}
+
+bool StartsWith(std::string_view text, std::string_view prefix) {
+  return text.substr(0, prefix.size()) == prefix;
+}
+
+bool EndsWith(std::string_view text, std::string_view suffix) {
+  return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
+}
+
+// The player's own text: each of the host's special bytes becomes '_'.
+std::string PlayerTyped(std::string text) {
+  for (char& c : text) {
+    if (c == '{' || c == '}' || c == ';' || c == '@' || c == '\\') c = '_';
+  }
+  return text;
+}
+
+std::string Repeated(std::string_view text, std::uint8_t repeat) {
+  std::size_t copies = 1 + (repeat & 0x3F);
+  if (repeat & 0x40) copies *= 64;
+  if (text.empty()) return {};
+  copies = std::min(copies, (kLongestArgs + text.size() - 1) / text.size());
+  const std::size_t length = copies * text.size();
+  std::string repeated(text);
+  repeated.reserve(length);
+  while (repeated.size() * 2 <= length) repeated += repeated;
+  repeated.append(repeated, 0, length - repeated.size());
+  return repeated;
+}
+
+class Session {
+ public:
+  explicit Session(fuzz::GuardedBuffer& reply) : reply_(reply) {
+    item_id::IdState& state = item_id::LoadedState();
+    std::destroy_at(&state);
+    std::construct_at(&state);
+  }
+
+  void Call(const DrivenExport& e, std::string args) {
+    if (e.behaviour.name == "ItemName") name_ = args;
+    if (e.behaviour.name == "ItemClear") name_.clear();
+    std::string brief_before;
+    if (e.behaviour.reply == Reply::kCustom) brief_before = Invoke(BriefExport(), "");
+    const std::string reply = Invoke(e.target, args);
+    Check(e, args, reply);
+    if (e.behaviour.reply == Reply::kBrief && Invoke(e.target, args) != reply) {
+      Fail("two ItemBrief calls in a row differ", e.behaviour.name, args, reply);
+    }
+    if (e.behaviour.reply == Reply::kCustom && Invoke(BriefExport(), "") != brief_before) {
+      Fail("ItemCustom changed what ItemBrief gives", e.behaviour.name, args, reply);
+    }
+  }
+
+ private:
+  static const NamedExport& BriefExport() {
+    for (const NamedExport& e : kExports) {
+      if (e.name == "ItemBrief") return e;
+    }
+    std::abort();
+  }
+
+  std::string Invoke(const NamedExport& e, std::string args) {
+    e.function(args.data(), reply_.Fresh());
+    bool terminated = false;
+    const std::string_view text = reply_.Text(&terminated);
+    if (!terminated) Fail("reply is not NUL-terminated within the capacity", e.name, args, text);
+    untouched_ = text.empty() && reply_.Untouched();
+    return std::string(text);
+  }
+
+  void Check(const DrivenExport& e, std::string_view args, std::string_view reply) const {
+    const std::string_view name = e.behaviour.name;
+    const fuzz::ReplyReading reading = fuzz::ReadReply(reply);
+    auto expect = [&](bool holds, const char* what) {
+      if (!holds) Fail(what, name, args, reply);
+    };
+    if (!reply.empty()) expect(!reading.dangling_escape, "reply ends in a lone escape");
+    switch (e.behaviour.reply) {
+      case Reply::kNone:
+        expect(untouched_, "an export without a reply touched the buffer");
+        break;
+      case Reply::kTable:
+        if (!args.empty()) {
+          expect(untouched_, "a table edit touched the buffer");
+          break;
+        }
+        ExpectOneShowme(reading, reply, expect);
+        expect(EndsWith(reply, "\x1b[0m}"), "listing lacks its closing reset and brace");
+        break;
+      case Reply::kShowme:
+        ExpectOneShowme(reading, reply, expect);
+        break;
+      case Reply::kPlainLine:
+        expect(reading.commands.size() == 1, "version is not one line");
+        expect(reading.structure_bytes == 0 && reading.host_functions == 0,
+               "version holds host syntax");
+        break;
+      case Reply::kBrief: {
+        expect(reading.commands.size() == 1, "ItemBrief reply is not exactly one command");
+        expect(reading.structure_bytes == 0, "a field text reached the host as syntax");
+        expect(reading.host_functions == 0, "a field text calls a host function");
+        if (args.size() >= reply.size()) {
+          expect(args.substr(0, reply.size()) == reply, "ItemBrief reply is not the cut command");
+          break;
+        }
+        expect(StartsWith(reply, args), "ItemBrief reply does not start with the command");
+        // A reply with room for two more bytes was not cut: the host sees
+        // the captured name exactly as the game gave it.
+        if (reply.size() + 3 <= host_plugin::kReplyCapacity) {
+          const std::string shown = fuzz::Unescape(reply.substr(args.size()));
+          expect(StartsWith(shown, name_ + ":"), "the name does not reach the host as text");
+        }
+        break;
+      }
+      case Reply::kCustom:
+        expect(reading.commands.size() <= 1, "ItemCustom reply is more than one command");
+        expect(reading.structure_bytes == 0, "a field text reached the host as syntax");
+        expect(reading.host_functions == 0, "a field text calls a host function");
+        break;
+    }
+  }
+
+  template <typename Expect>
+  static void ExpectOneShowme(const fuzz::ReplyReading& reading, std::string_view reply,
+                              Expect& expect) {
+    expect(StartsWith(reply, "/showme {"), "reply is no /showme command");
+    expect(reading.commands.size() == 1, "reply is not exactly one command");
+    expect(!reading.group_left_open && reading.first_group_close == reply.size() - 1,
+           "the /showme text does not end at the reply's last byte");
+    expect(reading.host_functions == 0, "reply calls a host function");
+  }
+
+  fuzz::GuardedBuffer& reply_;
+  std::string name_;
+  bool untouched_ = false;
+};
+
+const Behaviour* BehaviourOf(std::string_view name) {
+  for (const Behaviour& b : kBehaviours) {
+    if (b.name == name) return &b;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  for (const NamedExport& e : kExports) {
+    if (BehaviourOf(e.name) == nullptr) {
+      std::fprintf(stderr, "export %.*s has no expected reply in the fuzz driver\n",
+                   static_cast<int>(e.name.size()), e.name.data());
+      std::abort();
+    }
+  }
+  // Selectors follow kBehaviours, whose order stays put as exports are added.
+  for (const Behaviour& b : kBehaviours) {
+    for (const NamedExport& e : kExports) {
+      if (e.name == b.name) Driven().push_back({e, b});
+    }
+  }
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  static fuzz::GuardedBuffer reply(host_plugin::kReplyCapacity);
+  Session session(reply);
+  std::size_t pos = 0;
+  while (pos < input.size()) {
+    const std::size_t end = std::min(input.find('\0', pos), input.size());
+    const std::string_view record = input.substr(pos, end - pos);
+    pos = end + 1;
+    if (record.empty()) continue;
+    const DrivenExport& e = Driven()[static_cast<std::uint8_t>(record[0]) % Driven().size()];
+    const std::uint8_t repeat = record.size() > 1 ? static_cast<std::uint8_t>(record[1]) : 0;
+    std::string args = Repeated(record.substr(std::min<std::size_t>(2, record.size())), repeat);
+    if (e.behaviour.source == Source::kPlayerTyped) args = PlayerTyped(std::move(args));
+    session.Call(e, std::move(args));
+  }
+  return 0;
+}
