@@ -34,49 +34,48 @@ void IdState::BuildBrief() {
   const std::string_view armour_label = LabelText(abbrTypeTable, "Armor Class", "Ac");
   const std::string_view condition_label = LabelText(abbrTypeTable, "Condition", "Cond");
 
-  auto text = [this](ItemField f) -> const std::string& { return field(f); };
   auto append = [this](std::string_view field_text) {
     host_plugin::AppendHostSafe(brief, field_text);
   };
 
   // clear() keeps the storage, so once brief has grown nothing is allocated.
   brief.clear();
-  append(text(ItemField::kName));
+  append(field(ItemField::kName));
   brief.push_back(':');
-  if (!text(ItemField::kLevel).empty()) {
-    AppendLabelled(brief, level_label, text(ItemField::kLevel));
+  if (!field(ItemField::kLevel).empty()) {
+    AppendLabelled(brief, level_label, field(ItemField::kLevel));
   }
-  AppendLabelled(brief, location_label, text(ItemField::kLocations));
-  if (!text(ItemField::kAcap).empty()) {
-    AppendLabelled(brief, armour_label, text(ItemField::kAcap));
+  AppendLabelled(brief, location_label, field(ItemField::kLocations));
+  if (!field(ItemField::kAcap).empty()) {
+    AppendLabelled(brief, armour_label, field(ItemField::kAcap));
   }
-  if (!text(ItemField::kDiceCount).empty()) {
+  if (!field(ItemField::kDiceCount).empty()) {
     brief.push_back(' ');
-    append(text(ItemField::kDiceCount));
+    append(field(ItemField::kDiceCount));
     brief.push_back('d');
-    append(text(ItemField::kDiceSides));
+    append(field(ItemField::kDiceSides));
   }
   // Each affect as " name(modifier)"; the second does not depend on the first.
   auto append_affect = [&](ItemField name, ItemField modifier) {
-    if (text(name).empty()) return;
+    if (field(name).empty()) return;
     brief.push_back(' ');
-    append(text(name));
+    append(field(name));
     brief.push_back('(');
-    append(text(modifier));
+    append(field(modifier));
     brief.push_back(')');
   };
   append_affect(ItemField::kAffectName1, ItemField::kAffectMod1);
   append_affect(ItemField::kAffectName2, ItemField::kAffectMod2);
-  if (!text(ItemField::kAttributes).empty()) {
+  if (!field(ItemField::kAttributes).empty()) {
     brief.push_back(' ');
-    append(text(ItemField::kAttributes));
+    append(field(ItemField::kAttributes));
   }
-  if (!text(ItemField::kEffects).empty()) {
+  if (!field(ItemField::kEffects).empty()) {
     brief.push_back(' ');
-    append(text(ItemField::kEffects));
+    append(field(ItemField::kEffects));
   }
-  if (!text(ItemField::kCondition).empty()) {
-    AppendLabelled(brief, condition_label, text(ItemField::kCondition));
+  if (!field(ItemField::kCondition).empty()) {
+    AppendLabelled(brief, condition_label, field(ItemField::kCondition));
   }
 }
 
