@@ -99,7 +99,11 @@ constexpr Behaviour kBehaviours[] = {
     {"Help", Source::kCaptured, Reply::kShowme},
 };
 
-constexpr std::size_t kLongestArgs = 20000;
+// Repetition makes texts past the reply's capacity, but only a few per
+// input: every ItemBrief goes over all the fields, and long ones in every
+// input would slow the search down tenfold.
+constexpr std::size_t kLongestArgs = host_plugin::kReplyCapacity + 1000;
+constexpr std::size_t kRepeatBudget = host_plugin::kReplyCapacity + 1000;
 
 struct DrivenExport {
   NamedExport target;
@@ -136,12 +140,16 @@ std::string PlayerTyped(std::string text) {
   return text;
 }
 
-std::string Repeated(std::string_view text, std::uint8_t repeat) {
+// Returns `text` repeated as `repeat` says, within what is left of
+// *budget, the bytes repetition may still add in this input.
+std::string Repeated(std::string_view text, std::uint8_t repeat, std::size_t* budget) {
   std::size_t copies = 1 + (repeat & 0x3F);
   if (repeat & 0x40) copies *= 64;
   if (text.empty()) return {};
-  copies = std::min(copies, (kLongestArgs + text.size() - 1) / text.size());
+  const std::size_t most = std::min(kLongestArgs, text.size() + *budget);
+  copies = std::max<std::size_t>(1, std::min(copies, most / text.size()));
   const std::size_t length = copies * text.size();
+  *budget -= length - text.size();
   std::string repeated(text);
   repeated.reserve(length);
   while (repeated.size() * 2 <= length) repeated += repeated;
@@ -160,26 +168,25 @@ class Session {
   void Call(const DrivenExport& e, std::string args) {
     if (e.behaviour.name == "ItemName") name_ = args;
     if (e.behaviour.name == "ItemClear") name_.clear();
-    std::string brief_before;
-    if (e.behaviour.reply == Reply::kCustom) brief_before = Invoke(BriefExport(), "");
+    if (e.behaviour.reply == Reply::kCustom) {
+      const item_id::IdState& state = item_id::LoadedState();
+      const auto fields_before = state.fields;
+      const std::string brief_before = state.brief;
+      const std::string reply = Invoke(e.target, args);
+      Check(e, args, reply);
+      if (state.fields != fields_before || state.brief != brief_before) {
+        Fail("ItemCustom changed the item or the brief", e.behaviour.name, args, reply);
+      }
+      return;
+    }
     const std::string reply = Invoke(e.target, args);
     Check(e, args, reply);
     if (e.behaviour.reply == Reply::kBrief && Invoke(e.target, args) != reply) {
       Fail("two ItemBrief calls in a row differ", e.behaviour.name, args, reply);
     }
-    if (e.behaviour.reply == Reply::kCustom && Invoke(BriefExport(), "") != brief_before) {
-      Fail("ItemCustom changed what ItemBrief gives", e.behaviour.name, args, reply);
-    }
   }
 
  private:
-  static const NamedExport& BriefExport() {
-    for (const NamedExport& e : kExports) {
-      if (e.name == "ItemBrief") return e;
-    }
-    std::abort();
-  }
-
   std::string Invoke(const NamedExport& e, std::string args) {
     e.function(args.data(), reply_.Fresh());
     bool terminated = false;
@@ -287,6 +294,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static fuzz::GuardedBuffer reply(host_plugin::kReplyCapacity);
   Session session(reply);
   std::size_t pos = 0;
+  std::size_t repeat_budget = kRepeatBudget;
   while (pos < input.size()) {
     const std::size_t end = std::min(input.find('\0', pos), input.size());
     const std::string_view record = input.substr(pos, end - pos);
@@ -294,7 +302,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (record.empty()) continue;
     const DrivenExport& e = Driven()[static_cast<std::uint8_t>(record[0]) % Driven().size()];
     const std::uint8_t repeat = record.size() > 1 ? static_cast<std::uint8_t>(record[1]) : 0;
-    std::string args = Repeated(record.substr(std::min<std::size_t>(2, record.size())), repeat);
+    std::string args =
+        Repeated(record.substr(std::min<std::size_t>(2, record.size())), repeat, &repeat_budget);
     if (e.behaviour.source == Source::kPlayerTyped) args = PlayerTyped(std::move(args));
     session.Call(e, std::move(args));
   }
