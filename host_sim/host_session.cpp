@@ -59,7 +59,7 @@ void HostSession::Run(const HostCommand& command, std::string_view where, int de
       variables_[operands[0]] = operands[1];
       break;
     case HostCommand::Kind::kListVars:
-      for (const auto& [name, value] : variables_) Print(name + " = " + value);
+      for (const auto& [name, value] : variables_) Print(name + " = \"" + value + "\"");
       break;
     case HostCommand::Kind::kGame:
       Print(std::string(kSentMark) + operands[0]);

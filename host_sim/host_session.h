@@ -4,7 +4,7 @@
 // Output goes to `out`, one line per item:
 // - /showme prints its text;
 // - a line for the game is printed behind kSentMark;
-// - /vars prints each variable as "name = value", by name;
+// - /vars prints each variable as name = "value", by name;
 // - a Version reply, which is no command, is printed as it is.
 // Without colour, every ANSI sequence is removed from what is printed.
 //

@@ -23,7 +23,7 @@ struct Case {
 const Case kCases[] = {
     // Typed commands; comments and blank lines do nothing.
     {{"# /showme {not run}", "   ", "say hi; /showme {x}", "/var {b} {2};/var {a} {1 }", "/vars"},
-     "[sent] say hi\nx\na = 1 \nb = 2\n",
+     "[sent] say hi\nx\na = \"1 \"\nb = \"2\"\n",
      {}},
     // The export gets args as typed; its reply runs as a command line.
     {{"/calldll {ReplyProbe} {Echo} {say }"}, "[sent] say \n", {}},
@@ -38,7 +38,7 @@ const Case kCases[] = {
     // Unbalanced replies run without an error.
     {{"/calldll {ReplyProbe} {Echo} {/showme \\{Info text\n}"}, "Info text\n\n", {}},
     {{"/calldll {ReplyProbe} {Echo} {/showme \\{t\\};/var \\{T\\} \\{x\\}\\}}", "/vars"},
-     "t\nT = x\n",
+     "t\nT = \"x\"\n",
      {}},
     // The library stays loaded, so its state lives across calls.
     {{"/calldll {ReplyProbe} {Count}", "/calldll {ReplyProbe} {Count}"}, "1\n2\n", {}},
