@@ -22,6 +22,12 @@ execute_process(
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "plugin-host exited with ${status}:\n${errors}")
 endif()
+if(emulator)
+  # Wine notes its own set-up (a fresh prefix) on stderr; plugin-host's own
+  # lines always begin with the script's name.
+  string(REGEX REPLACE "(^|\n)wine: [^\n]*" "" errors "${errors}")
+  string(STRIP "${errors}" errors)
+endif()
 if(NOT errors STREQUAL "")
   message(FATAL_ERROR "plugin-host reported errors:\n${errors}")
 endif()
