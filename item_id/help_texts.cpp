@@ -4,10 +4,7 @@
 
 #include "host_plugin/colors.h"
 #include "host_plugin/plugin_export.h"
-
-#if !defined(BREVOID_AUTHOR) || !defined(BREVOID_CONTACT)
-#error "BREVOID_AUTHOR and BREVOID_CONTACT must be defined by the build"
-#endif
+#include "item_id/info_settings.h"
 
 namespace item_id {
 namespace {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "host_plugin/host_safe.h"
+#include "item_id/info_settings.h"
 #include "tests/support/guarded_reply.h"
 
 namespace item_id {
@@ -33,9 +34,9 @@ std::string Info(const InfoSettings& settings = BuildInfoSettings()) {
   return Written([&](ReplyWriter& w) { AppendInfo(w, settings); });
 }
 
-// The two settings as the texts write them: the contact's at sign escaped.
+// The two settings as the texts write them, in host-safe form.
 std::size_t SettingsLength() {
-  return std::string_view(BREVOID_AUTHOR).size() +
+  return host_plugin::HostSafeLength(std::string_view(BREVOID_AUTHOR)) +
          host_plugin::HostSafeLength(std::string_view(BREVOID_CONTACT));
 }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "item_id/id_state.h"
@@ -63,34 +64,6 @@ TEST(TableCommandsTest, AbbrListingIsExact) {
   EXPECT_EQ(listing.size(), 250u);
 }
 
-TEST(TableCommandsTest, DefaultListingsKeepTableOrder) {
-  IdState state;
-  EXPECT_EQ(Listing(kEffectsCommand, state.effectTable), Header("Effect Name         ") +
-                                                             Rows({{"ANTI-GOOD", "AG"},
-                                                                   {"ANTI-EVIL", "AE"},
-                                                                   {"ANTI-NEUTRAL", "AN"},
-                                                                   {"SMITE-GOOD", "SG"},
-                                                                   {"SMITE-EVIL", "SE"},
-                                                                   {"INVISIBLE", "INV"},
-                                                                   {"NO_RENT", "!RENT"}}) +
-                                                             std::string(kClosing));
-  EXPECT_EQ(Listing(kAffectsCommand, state.affectTable), Header("Affect Name         ") +
-                                                             Rows({{"SAVING_SPELL", "ss"},
-                                                                   {"ARMOR", "arm"},
-                                                                   {"HIT_POINTS", "hp"},
-                                                                   {"DAMROLL", "dam"},
-                                                                   {"HITROLL", "hit"},
-                                                                   {"SAVING_BREATH", "sb"}}) +
-                                                             std::string(kClosing));
-  EXPECT_EQ(Listing(kAttributesCommand, state.attributeTable), Header("Attribute Name      ") +
-                                                                   Rows({{"ANTI_WARRIOR", "!W"},
-                                                                         {"ANTI_THIEF", "!T"},
-                                                                         {"ANTI_CLERIC", "!C"},
-                                                                         {"ANTI_MAGE", "!M"},
-                                                                         {"TWO_HANDED", "2H"}}) +
-                                                                   std::string(kClosing));
-}
-
 // A table command with the table it works on and its padded column title.
 struct Subject {
   const TableCommand& command;
@@ -103,12 +76,6 @@ const Subject kEffects = {kEffectsCommand, &IdState::effectTable, "Effect Name  
 const Subject kAffects = {kAffectsCommand, &IdState::affectTable, "Affect Name         "};
 const Subject kAttributes = {kAttributesCommand, &IdState::attributeTable, "Attribute Name      "};
 
-struct EditCase {
-  const Subject& subject;
-  std::vector<std::string_view> edits;
-  std::vector<Row> rows;  // the table's rows afterwards, in listing order
-};
-
 const std::vector<Row> kDefaultAbbrRows = {
     {"Level", "Lev"}, {"Location", "Loc"}, {"Condition", "Cond"}, {"Armor Class", "Ac"}};
 const std::vector<Row> kDefaultEffectRows = {
@@ -117,6 +84,31 @@ const std::vector<Row> kDefaultEffectRows = {
 const std::vector<Row> kDefaultAffectRows = {{"SAVING_SPELL", "ss"}, {"ARMOR", "arm"},
                                              {"HIT_POINTS", "hp"},   {"DAMROLL", "dam"},
                                              {"HITROLL", "hit"},     {"SAVING_BREATH", "sb"}};
+const std::vector<Row> kDefaultAttributeRows = {{"ANTI_WARRIOR", "!W"},
+                                                {"ANTI_THIEF", "!T"},
+                                                {"ANTI_CLERIC", "!C"},
+                                                {"ANTI_MAGE", "!M"},
+                                                {"TWO_HANDED", "2H"}};
+
+TEST(TableCommandsTest, DefaultListingsKeepTableOrder) {
+  const std::pair<const Subject&, const std::vector<Row>&> cases[] = {
+      {kEffects, kDefaultEffectRows},
+      {kAffects, kDefaultAffectRows},
+      {kAttributes, kDefaultAttributeRows},
+  };
+  for (const auto& [subject, rows] : cases) {
+    IdState state;
+    EXPECT_EQ(Listing(subject.command, state.*subject.table),
+              Header(subject.padded_title) + Rows(rows) + std::string(kClosing))
+        << subject.padded_title;
+  }
+}
+
+struct EditCase {
+  const Subject& subject;
+  std::vector<std::string_view> edits;
+  std::vector<Row> rows;  // the table's rows afterwards, in listing order
+};
 
 std::vector<Row> With(std::vector<Row> rows, std::size_t index, Row row) {
   rows[index] = std::move(row);
@@ -140,11 +132,6 @@ std::string Describe(const EditCase& c) {
 }
 
 TEST(TableCommandsTest, EditsSplitAtTheFirstCommaAndTrimNothing) {
-  const std::vector<Row> attributes = {{"ANTI_WARRIOR", "!W"},
-                                       {"ANTI_THIEF", "!T"},
-                                       {"ANTI_CLERIC", "!C"},
-                                       {"ANTI_MAGE", "!M"},
-                                       {"TWO_HANDED", "2H"}};
   const EditCase cases[] = {
       {kAbbr, {"Level,L"}, With(kDefaultAbbrRows, 0, {"Level", "L"})},
       {kAbbr, {"level,L", "Weight,Wt", "Level", "Level ,L", " "}, kDefaultAbbrRows},
@@ -160,13 +147,13 @@ TEST(TableCommandsTest, EditsSplitAtTheFirstCommaAndTrimNothing) {
       {kAffects, {"HITROLL, hit"}, With(kDefaultAffectRows, 4, {"HITROLL", " hit"})},
       {kAffects, {"HITROLL ,hit"}, Plus(kDefaultAffectRows, {"HITROLL ", "hit"})},
       {kAffects, {" "}, kDefaultAffectRows},
-      {kAttributes, {"A,B,C"}, Plus(attributes, {"A", "B,C"})},
-      {kAttributes, {",X"}, Plus(attributes, {"", "X"})},
-      {kAttributes, {",X", ","}, Plus(attributes, {"", ""})},
+      {kAttributes, {"A,B,C"}, Plus(kDefaultAttributeRows, {"A", "B,C"})},
+      {kAttributes, {",X"}, Plus(kDefaultAttributeRows, {"", "X"})},
+      {kAttributes, {",X", ","}, Plus(kDefaultAttributeRows, {"", ""})},
       {kAttributes,
        {"ANTI_WARRIOR_AND_THIEF,!WT"},
-       Plus(attributes, {"ANTI_WARRIOR_AND_THIEF", "!WT"})},
-      {kAttributes, {"x}y;z,@a\\b"}, Plus(attributes, {"x}y;z", "@a\\b"})},
+       Plus(kDefaultAttributeRows, {"ANTI_WARRIOR_AND_THIEF", "!WT"})},
+      {kAttributes, {"x}y;z,@a\\b"}, Plus(kDefaultAttributeRows, {"x}y;z", "@a\\b"})},
   };
   for (const EditCase& c : cases) {
     IdState state;
