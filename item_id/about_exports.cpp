@@ -7,9 +7,9 @@
 
 namespace {
 
-// The address the host hands over through CallbackAddress. The library keeps
-// it as the host's contract asks and never calls it.
-void* hostCallback = nullptr;
+// hostCallback, the address the host hands over through CallbackAddress. The
+// library keeps it as the host's contract asks and never reads or calls it.
+void* loaded_host_callback = nullptr;
 
 }  // namespace
 
@@ -21,8 +21,9 @@ HOST_PLUGIN_EXPORT(Version) {
 }
 
 // The host passes its address as the first parameter; `reply` stays as handed.
-extern "C" HOST_PLUGIN_VISIBLE void HOST_PLUGIN_CALL CallbackAddress(char* address, char* reply) {
-  host_plugin::RunExport(reply, [address] { hostCallback = address; });
+extern "C" HOST_PLUGIN_VISIBLE void HOST_PLUGIN_CALL CallbackAddress(char* hostCallback,
+                                                                     char* reply) {
+  host_plugin::RunExport(reply, [hostCallback] { loaded_host_callback = hostCallback; });
 }
 
 HOST_PLUGIN_EXPORT(Info) {

@@ -196,6 +196,17 @@ TEST(TableCommandsTest, AffectsEditReachesOnlyLaterItemAffects) {
   EXPECT_EQ(state.field(ItemField::kAffectName2), "HR");
 }
 
+TEST(TableCommandsTest, AbbrEditReachesTheNextBriefOfAnItemStoredBefore) {
+  IdState state;
+  state.SetPlain(ItemField::kName, "a sword");
+  state.SetPlain(ItemField::kLevel, "25");
+  state.BuildBrief();
+  EXPECT_EQ(state.brief, "a sword: Lev(25) Loc()");
+  ApplyEdit(kAbbrCommand, state.abbrTypeTable, "Level,L");
+  state.BuildBrief();
+  EXPECT_EQ(state.brief, "a sword: L(25) Loc()");
+}
+
 // Capacities around the 250-byte Abbr listing: the last row is kept exactly
 // when it and the closing text still fit before the NUL.
 TEST(TableCommandsTest, ListingThatDoesNotFitKeepsWholeRowsAndItsClosing) {
