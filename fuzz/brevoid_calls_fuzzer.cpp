@@ -24,11 +24,13 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "fuzz/guarded_buffer.h"
 #include "fuzz/reply_reading.h"
 #include "host_plugin/plugin_export.h"
+#include "host_sim/command_parser.h"
 #include "item_id/loaded_state.h"
 
 #define BREVOID_EXPORT(name) HOST_PLUGIN_EXPORT(name);
@@ -61,7 +63,7 @@ enum class Reply {
   kBrief,      // args, then the brief ID string: one game command
   kCustom,     // the formatted ID string: at most one game command
   kShowme,     // one /showme command (help, info)
-  kPlainLine,  // one line that is no host command (version)
+  kPlainLine,  // one line the host shows and does not run (version)
 };
 
 struct Behaviour {
@@ -199,6 +201,8 @@ class Session {
   void Check(const DrivenExport& e, std::string_view args, std::string_view reply) const {
     const std::string_view name = e.behaviour.name;
     const fuzz::ReplyReading reading = fuzz::ReadReply(reply);
+    const std::vector<host_sim::ParsedCommand> runs =
+        host_sim::ParseCommandLine(reply, host_sim::LineOrigin::kReply);
     auto expect = [&](bool holds, const char* what) {
       if (!holds) Fail(what, name, args, reply);
     };
@@ -212,19 +216,22 @@ class Session {
           expect(untouched_, "a table edit touched the buffer");
           break;
         }
-        ExpectOneShowme(reading, reply, expect);
+        ExpectOneShowme(reading, runs, reply, expect);
         expect(EndsWith(reply, "\x1b[0m}"), "listing lacks its closing reset and brace");
         break;
       case Reply::kShowme:
-        ExpectOneShowme(reading, reply, expect);
+        ExpectOneShowme(reading, runs, reply, expect);
         break;
       case Reply::kPlainLine:
-        expect(reading.commands.size() == 1, "version is not one line");
-        expect(reading.structure_bytes == 0 && reading.host_functions == 0,
-               "version holds host syntax");
+        // The host shows the version line and never runs it (its colour
+        // sequences hold a ';'): one line, no braces, no host functions.
+        expect(reply.find_first_of("\n{}@\\") == std::string_view::npos,
+               "version is not one plain line");
         break;
       case Reply::kBrief: {
-        expect(reading.commands.size() == 1, "ItemBrief reply is not exactly one command");
+        expect(reading.commands.size() == 1 && runs.size() == 1 &&
+                   std::holds_alternative<host_sim::HostCommand>(runs[0]),
+               "ItemBrief reply is not exactly one command");
         expect(reading.structure_bytes == 0, "a field text reached the host as syntax");
         expect(reading.host_functions == 0, "a field text calls a host function");
         if (args.size() >= reply.size()) {
@@ -241,18 +248,28 @@ class Session {
         break;
       }
       case Reply::kCustom:
-        expect(reading.commands.size() <= 1, "ItemCustom reply is more than one command");
+        expect(reading.commands.size() <= 1 && runs.size() <= 1,
+               "ItemCustom reply is more than one command");
         expect(reading.structure_bytes == 0, "a field text reached the host as syntax");
         expect(reading.host_functions == 0, "a field text calls a host function");
         break;
     }
   }
 
+  static bool IsOne(const std::vector<host_sim::ParsedCommand>& runs,
+                    host_sim::HostCommand::Kind kind) {
+    if (runs.size() != 1) return false;
+    const auto* command = std::get_if<host_sim::HostCommand>(&runs[0]);
+    return command != nullptr && command->kind == kind;
+  }
+
   template <typename Expect>
-  static void ExpectOneShowme(const fuzz::ReplyReading& reading, std::string_view reply,
-                              Expect& expect) {
+  static void ExpectOneShowme(const fuzz::ReplyReading& reading,
+                              const std::vector<host_sim::ParsedCommand>& runs,
+                              std::string_view reply, Expect& expect) {
     expect(StartsWith(reply, "/showme {"), "reply is no /showme command");
-    expect(reading.commands.size() == 1, "reply is not exactly one command");
+    expect(reading.commands.size() == 1 && IsOne(runs, host_sim::HostCommand::Kind::kShowMe),
+           "reply is not exactly one /showme command");
     expect(!reading.group_left_open && reading.first_group_close == reply.size() - 1,
            "the /showme text does not end at the reply's last byte");
     expect(reading.host_functions == 0, "reply calls a host function");

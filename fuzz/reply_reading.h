@@ -3,7 +3,9 @@
 // byte literal, braces group, and a ';' outside every group ends a command.
 // A group still open at the end of the text ends there, and a '}' with no
 // group open is plain text (the host ignores text after a command's last
-// operand). The fuzz targets check every reply against this reading.
+// operand). The fuzz targets read every reply this way, for what the host's
+// parser does not tell (host function calls, lone escapes), and through the
+// host's parser (host_sim/command_parser.h) for the commands it runs.
 #ifndef FUZZ_REPLY_READING_H_
 #define FUZZ_REPLY_READING_H_
 

@@ -18,11 +18,13 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "fuzz/guarded_buffer.h"
 #include "fuzz/reply_reading.h"
 #include "host_plugin/plugin_export.h"
 #include "host_plugin/reply_writer.h"
+#include "host_sim/command_parser.h"
 #include "player_remote/player_platform.h"
 #include "player_remote/player_remote.h"
 
