@@ -134,6 +134,10 @@ bool EndsWith(std::string_view text, std::string_view suffix) {
   return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
 
+bool AllWhiteSpace(std::string_view text) {
+  return text.find_first_not_of(" \t\n\v\f\r") == std::string_view::npos;
+}
+
 // The player's own text: each of the host's special bytes becomes '_'.
 std::string PlayerTyped(std::string text) {
   for (char& c : text) {
@@ -229,8 +233,11 @@ class Session {
                "version is not one plain line");
         break;
       case Reply::kBrief: {
-        expect(reading.commands.size() == 1 && runs.size() == 1 &&
-                   std::holds_alternative<host_sim::HostCommand>(runs[0]),
+        // One command; none only when the cut left nothing but white space
+        // (a name of blanks), which the host skips as a blank line.
+        expect(reading.commands.size() == 1 &&
+                   (runs.size() == 1 ? std::holds_alternative<host_sim::HostCommand>(runs[0])
+                                     : runs.empty() && AllWhiteSpace(reply)),
                "ItemBrief reply is not exactly one command");
         expect(reading.structure_bytes == 0, "a field text reached the host as syntax");
         expect(reading.host_functions == 0, "a field text calls a host function");
