@@ -5,7 +5,11 @@
 # Fuzz targets and benchmarks link it and call the exports as plain
 # functions in their own process, so coverage instrumentation, sanitizers
 # and counting allocators see the plug-in's code as they see their own.
+# Asking twice for the same <name> gives the one library.
 function(add_plugin_in_process name plugin)
+  if(TARGET ${name})
+    return()
+  endif()
   get_target_property(sources ${plugin} SOURCES)
   get_target_property(source_dir ${plugin} SOURCE_DIR)
   set(absolute_sources "")
