@@ -5,21 +5,22 @@
 namespace host_plugin {
 
 void AppendHostSafe(std::string& out, std::string_view text) {
-  out.reserve(out.size() + HostSafeLength(text));
-  while (!text.empty()) {
-    // Copy the run up to the next special byte in one piece.
-    const auto special = std::find_if(text.begin(), text.end(), NeedsHostEscape);
-    const std::size_t run = static_cast<std::size_t>(special - text.begin());
-    out.append(text.data(), run);
-    if (run == text.size()) break;
-    out.push_back(kHostEscape);
-    out.push_back(text[run]);
-    text.remove_prefix(run + 1);
+  // One pass, the plain runs copied in bulk; field texts are short, so a
+  // pre-count to reserve would cost more than the growth it saves.
+  std::size_t run_start = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (!NeedsHostEscape(text[i])) continue;
+    out.append(text.data() + run_start, i - run_start);
+    const char pair[2] = {kHostEscape, text[i]};
+    out.append(pair, 2);
+    run_start = i + 1;
   }
+  out.append(text.data() + run_start, text.size() - run_start);
 }
 
 std::size_t HostSafeLength(std::string_view text) {
-  return text.size() + static_cast<std::size_t>(std::count_if(text.begin(), text.end(), NeedsHostEscape));
+  return text.size() +
+         static_cast<std::size_t>(std::count_if(text.begin(), text.end(), NeedsHostEscape));
 }
 
 }  // namespace host_plugin

@@ -5,6 +5,7 @@
 #ifndef HOST_PLUGIN_HOST_SAFE_H_
 #define HOST_PLUGIN_HOST_SAFE_H_
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -13,9 +14,21 @@ namespace host_plugin {
 
 inline constexpr char kHostEscape = '\\';
 
+namespace internal {
+
+// kHostSpecial[b] is true iff byte b is one of { } ; @ \. A table, not five
+// comparisons: every byte of every field text goes through it.
+inline constexpr auto kHostSpecial = [] {
+  std::array<bool, 256> table{};
+  for (unsigned char c : {'{', '}', ';', '@', '\\'}) table[c] = true;
+  return table;
+}();
+
+}  // namespace internal
+
 // Returns true iff `c` must be escaped in the host-safe form.
 constexpr bool NeedsHostEscape(char c) {
-  return c == '{' || c == '}' || c == ';' || c == '@' || c == '\\';
+  return internal::kHostSpecial[static_cast<unsigned char>(c)];
 }
 
 // Appends the host-safe form of `text` to `out`.

@@ -41,7 +41,8 @@ bool ReplyWriter::Append(std::string_view text) {
 
 bool ReplyWriter::AppendHostSafe(std::string_view text) {
   for (;;) {
-    const auto special = std::find_if(text.begin(), text.end(), NeedsHostEscape);
+    const auto special =
+        std::find_if(text.begin(), text.end(), [](char c) { return NeedsHostEscape(c); });
     const std::size_t run = static_cast<std::size_t>(special - text.begin());
     // The plain run holds no backslash, so Append cuts it byte by byte.
     if (!Append(text.substr(0, run))) return false;
