@@ -10,6 +10,10 @@
 
 #include "item_id/abbr_table.h"
 
+namespace host_plugin {
+class ReplyWriter;
+}  // namespace host_plugin
+
 namespace item_id {
 
 // The twenty item properties. Each one's value is the position of its format
@@ -79,6 +83,22 @@ class IdState {
   // word but "NoBits" translated through `table` where it is a key, joined
   // with one space, trailing white space removed.
   void SetWordList(ItemField f, AbbrTable& table, std::string_view text);
+
+  // ItemBrief's string: replaces the whole of `brief` with the item's name,
+  // ":" and the labelled pieces behind it, each with its own leading space.
+  // The four labels are looked up in abbrTypeTable at every call (moving its
+  // cursor); field texts go in host-safe, labels and fixed pieces as they
+  // are. Reuses brief's storage, so a warm call allocates nothing. Changes
+  // no field.
+  void BuildBrief();
+
+  // ItemCustom's string: replaces the text of `out` with `format`, each
+  // %-token replaced by its field's host-safe text and each empty token's
+  // word taken out, the output limit tested before each step, trailing
+  // spaces trimmed (never the first character). Once `out` is full the text
+  // ends there and is trimmed as it stands. Reads only the fields; changes
+  // nothing in the state. REQUIRES: `out` is not full.
+  void FormatCustom(std::string_view format, host_plugin::ReplyWriter& out) const;
 
   // Members in the order they are created; they are destroyed in reverse.
   AbbrTable affectTable;

@@ -1,0 +1,38 @@
+// The player seam on systems without the Win32 window services: there is
+// never a player window, so the player logic sends, opens and reads nothing.
+#include "player_remote/player_platform.h"
+
+namespace player_remote {
+namespace {
+
+class NoPlayerPlatform final : public PlayerPlatform {
+ public:
+  std::optional<WindowHandle> FindPlayerWindow(std::string_view) override { return std::nullopt; }
+
+  std::intptr_t SendPlayerMessage(WindowHandle, std::uint32_t, std::uintptr_t,
+                                  std::intptr_t) override {
+    return 0;
+  }
+
+  std::uint32_t GetWindowProcessId(WindowHandle) override { return 0; }
+
+  std::optional<ProcessHandle> OpenPlayerProcess(std::uint32_t, std::uint32_t) override {
+    return std::nullopt;
+  }
+
+  std::optional<std::size_t> ReadPlayerMemory(ProcessHandle, std::uintptr_t,
+                                              std::span<char, kTitleBufferSize>) override {
+    return std::nullopt;
+  }
+
+  void CloseProcess(ProcessHandle) override {}
+};
+
+}  // namespace
+
+PlayerPlatform& SystemPlayerPlatform() {
+  static NoPlayerPlatform platform;
+  return platform;
+}
+
+}  // namespace player_remote

@@ -1,0 +1,67 @@
+// The platform seam of the player remote: the six operations of the system's
+// window and process services that the player logic needs, and nothing else.
+//
+// The Win32 backend calls the real services; on other systems the default
+// backend finds no player window; tests hand the logic a scripted double.
+// Handles are opaque values that only the backend that made them reads.
+#ifndef PLAYER_REMOTE_PLAYER_PLATFORM_H_
+#define PLAYER_REMOTE_PLAYER_PLATFORM_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+
+namespace player_remote {
+
+enum class WindowHandle : std::uintptr_t {};
+enum class ProcessHandle : std::uintptr_t {};
+
+// The player's main window is the top-level window of this class.
+inline constexpr std::string_view kPlayerWindowClass = "Winamp v1.x";
+
+// The title buffer: one read fills at most this many bytes.
+inline constexpr std::size_t kTitleBufferSize = 256;
+
+class PlayerPlatform {
+ public:
+  virtual ~PlayerPlatform() = default;
+
+  // Returns the first top-level window of class `window_class` that the
+  // system reports, whatever its title, or nullopt when there is none.
+  virtual std::optional<WindowHandle> FindPlayerWindow(std::string_view window_class) = 0;
+
+  // Delivers the message to `window` synchronously and returns the window's
+  // answer, a value of pointer width.
+  virtual std::intptr_t SendPlayerMessage(WindowHandle window, std::uint32_t message,
+                                          std::uintptr_t wparam, std::intptr_t lparam) = 0;
+
+  // Returns the identifier of the process that owns `window`, or 0 when the
+  // system names none.
+  virtual std::uint32_t GetWindowProcessId(WindowHandle window) = 0;
+
+  // Opens process `process_id` with exactly the rights in `access_mask`, the
+  // handle not inheritable. Returns the handle, which the caller must pass to
+  // CloseProcess, or nullopt when the process cannot be opened.
+  virtual std::optional<ProcessHandle> OpenPlayerProcess(std::uint32_t access_mask,
+                                                         std::uint32_t process_id) = 0;
+
+  // Reads buffer.size() bytes from `address` in the process into `buffer`.
+  // On success returns how many bytes were read (at most buffer.size());
+  // only those leading bytes of `buffer` hold what was read. On failure
+  // returns nullopt, and no byte of `buffer` may be taken as read.
+  virtual std::optional<std::size_t> ReadPlayerMemory(ProcessHandle process, std::uintptr_t address,
+                                                      std::span<char, kTitleBufferSize> buffer) = 0;
+
+  // Closes a handle that OpenPlayerProcess returned.
+  virtual void CloseProcess(ProcessHandle process) = 0;
+};
+
+// The backend of this build: the Win32 services on Windows, else the default
+// backend that finds no player window. It lives as long as the library.
+PlayerPlatform& SystemPlayerPlatform();
+
+}  // namespace player_remote
+
+#endif  // PLAYER_REMOTE_PLAYER_PLATFORM_H_

@@ -1,0 +1,66 @@
+#include "player_remote/tunok_texts.h"
+
+#include "host_plugin/colors.h"
+
+namespace player_remote {
+namespace {
+
+using host_plugin::kColorName;
+using host_plugin::kColorReset;
+
+struct HelpLine {
+  std::string_view name;
+  std::string_view description;
+};
+
+constexpr HelpLine kHelpLines[] = {
+    {"Info", " - Some information about the dll.\n"},
+    {"Play", " - Plays the current file loaded in Winamp.\n"},
+    {"Stop", " - Stops the current playing file.\n"},
+    {"Pause", " - Pauses the current file.  Use again to resume.\n"},
+    {"Next", " - Skips to the next track.\n"},
+    {"Prev", " - Skips to the previous track.\n"},
+    {"VolUp", " - Raise the volume slightly.\n"},
+    {"VolDown", " - Lowers the volume slightly.\n"},
+    {"Mute", " - Sets the volume to 0.\n"},
+    {"TrackInfo", " - Shows what track is playing.  Stores in variable TunokCurrentTrack.\n"},
+};
+
+}  // namespace
+
+void WriteHelp(host_plugin::ReplyWriter& reply) {
+  reply.Truncate(0);
+  reply.Append("/showme {\n\n");
+  reply.Append(host_plugin::kColorTitle);
+  reply.Append("Help for Tunok.dll\n");
+  reply.Append(host_plugin::kColorRule);
+  reply.Append("==================\n");
+  reply.Append(kColorReset);
+  for (const HelpLine& line : kHelpLines) {
+    reply.Append(kColorName);
+    reply.Append(line.name);
+    reply.Append(kColorReset);
+    reply.Append(line.description);
+  }
+  reply.Append("}");
+}
+
+void WriteVersion(host_plugin::ReplyWriter& reply) {
+  reply.Truncate(0);
+  reply.Append("1.0 - Call dll function ");
+  reply.Append(kColorName);
+  reply.Append("Help");
+  reply.Append(kColorReset);
+  reply.Append(" for info.");
+}
+
+void WriteInfo(std::string_view author, std::string_view contact, host_plugin::ReplyWriter& reply) {
+  reply.Truncate(0);
+  reply.Append("/showme {\n     Author: ");
+  reply.AppendHostSafe(author);
+  reply.Append("\n    Purpose: WinAmp Interface for Gloamery.\n      Email: ");
+  reply.AppendHostSafe(contact);
+  reply.Append("\n");
+}
+
+}  // namespace player_remote

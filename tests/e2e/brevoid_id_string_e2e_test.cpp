@@ -1,0 +1,222 @@
+// ItemBrief and ItemCustom through the loaded Brevoid module, with the item
+// filled by the real setters and every reply written into a buffer that ends
+// at a guard page.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "host_plugin/plugin_export.h"
+#include "tests/support/loaded_plugin.h"
+
+namespace {
+
+using test_support::LoadedPlugin;
+
+constexpr std::size_t kMaxReply = host_plugin::kReplyCapacity - 1;
+
+LoadedPlugin& Brevoid() {
+  static LoadedPlugin plugin(BREVOID_PLUGIN_PATH);
+  return plugin;
+}
+
+using Calls = std::vector<std::pair<const char*, std::string_view>>;
+
+// ItemClear, then each setter call in turn.
+void SetItem(const Calls& calls) {
+  Brevoid().Call("ItemClear");
+  for (const auto& [name, args] : calls) EXPECT_EQ(Brevoid().Call(name, args), "") << name;
+}
+
+const Calls kRunedLongsword = {
+    {"ItemName", "a runed longsword"},
+    {"ItemLevel", "25"},
+    {"ItemLocations", "take wield"},
+    {"ItemAcap", "2"},
+    {"ItemDice", "3d6"},
+    {"ItemAffect", "HITROLL,2"},
+    {"ItemAffect", "DAMROLL,3"},
+    {"ItemAttributes", "ANTI_THIEF TWO_HANDED"},
+    {"ItemEffects", "ANTI-GOOD INVISIBLE"},
+    {"ItemCondition", "excellent"},
+    {"ItemType", "WEAPON"},
+    {"ItemValue", "850"},
+    {"ItemWeight", "12"},
+};
+constexpr std::string_view kRunedLongswordBrief =
+    "a runed longsword: Lev(25) Loc(take wield) Ac(2) 3d6 hit(2) dam(3) !T 2H AG INV "
+    "Cond(excellent)";
+
+// The item of the custom formatter's examples: no affects, effects or
+// condition.
+const Calls kPlainLongsword = {
+    {"ItemName", "a runed longsword"},
+    {"ItemLevel", "25"},
+    {"ItemLocations", "take wield"},
+    {"ItemAcap", "2"},
+    {"ItemDice", "3d6"},
+    {"ItemAttributes", "ANTI_THIEF TWO_HANDED"},
+    {"ItemType", "WEAPON"},
+    {"ItemValue", "850"},
+    {"ItemWeight", "12"},
+};
+
+// Fails unless `reply` is as long as the capacity allows, give or take one
+// escape pair that did not fit, and does not end inside an escape pair of
+// the field text `escaped` that follows `prefix`.
+void ExpectCutWhole(std::string_view reply, std::string_view prefix, std::string_view escaped) {
+  ASSERT_LE(reply.size(), kMaxReply);
+  EXPECT_GE(reply.size(), kMaxReply - 1);
+  ASSERT_EQ(reply.substr(0, prefix.size()), prefix);
+  const std::string_view written = reply.substr(prefix.size());
+  EXPECT_EQ(escaped.substr(0, written.size()), written);
+  std::size_t unit_end = 0;
+  while (unit_end < written.size()) unit_end += escaped[unit_end] == '\\' ? 2 : 1;
+  EXPECT_EQ(unit_end, written.size()) << "the reply ends inside an escape pair";
+}
+
+std::string Escaped(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '{' || c == '}' || c == ';' || c == '@' || c == '\\') out.push_back('\\');
+    out.push_back(c);
+  }
+  return out;
+}
+
+struct BriefCase {
+  const char* what;
+  Calls calls;
+  std::string_view args;
+  std::string expected;
+};
+
+TEST(BrevoidIdStringE2eTest, ItemBriefPutsTheBriefBehindTheCallersCommand) {
+  const BriefCase cases[] = {
+      {"worked example", kRunedLongsword, "say ", "say " + std::string(kRunedLongswordBrief)},
+      {"name alone", {{"ItemName", "a loaf of bread"}}, "say ", "say a loaf of bread: Loc()"},
+      {"empty item", {}, "say ", "say : Loc()"},
+      {"no command", kRunedLongsword, "", std::string(kRunedLongswordBrief)},
+      {"command without its space",
+       {{"ItemName", "a runed longsword"}},
+       "say",
+       "saya runed longsword: Loc()"},
+      {"spell and charges are not shown",
+       {{"ItemSpellName", "fly"}, {"ItemSpellLevel", "5"}, {"ItemCharges", "1,3"}},
+       "say ",
+       "say : Loc()"},
+      {"name with a second command",
+       {{"ItemName", "a sword;quit"}},
+       "say ",
+       "say a sword\\;quit: Loc()"},
+      {"name with braces and a host function",
+       {{"ItemName", "{x} @AnsiReset() \\"}},
+       "say ",
+       "say \\{x\\} \\@AnsiReset() \\\\: Loc()"},
+  };
+  for (const BriefCase& c : cases) {
+    SetItem(c.calls);
+    EXPECT_EQ(Brevoid().Call("ItemBrief", c.args), c.expected) << c.what;
+    EXPECT_EQ(Brevoid().Call("ItemBrief", c.args), c.expected) << c.what << ", called again";
+  }
+}
+
+TEST(BrevoidIdStringE2eTest, ItemBriefDropsThePreviousItemAfterItemClear) {
+  SetItem(kRunedLongsword);
+  EXPECT_EQ(Brevoid().Call("ItemBrief", "say "), "say " + std::string(kRunedLongswordBrief));
+  Brevoid().Call("ItemClear");
+  EXPECT_EQ(Brevoid().Call("ItemBrief", "say "), "say : Loc()");
+}
+
+struct CustomCase {
+  std::string_view format;
+  Calls emptying;  // setter calls made on top of the plain longsword
+  std::string_view expected;
+};
+
+TEST(BrevoidIdStringE2eTest, ItemCustomFollowsThePlayersFormat) {
+  const CustomCase cases[] = {
+      {"say %n: %l %L %a ", {{"ItemLocations", ""}}, "say a runed longsword: 25 !T 2H"},
+      {"say %n Lv(%l) Wt(%w)", {{"ItemLevel", ""}}, "say a runed longsword Wt(12)"},
+      {"say %n %d/%D %v", {{"ItemDice", "3"}}, "say a runed longsword 850"},
+      {"say %n:%c", {}, "say a runed"},
+      {"say %n: 50%% %x 100% done %", {}, "say a runed longsword: 50%% %x 100% done %"},
+      {"", {}, ""},
+      {"say %n", {{"ItemName", "a sword;quit"}}, "say a sword\\;quit"},
+      {"say %n", {{"ItemName", "{x} @AnsiReset() \\ %l"}}, "say \\{x\\} \\@AnsiReset() \\\\ %l"},
+  };
+  for (const CustomCase& c : cases) {
+    Calls calls = kPlainLongsword;
+    calls.insert(calls.end(), c.emptying.begin(), c.emptying.end());
+    SetItem(calls);
+    EXPECT_EQ(Brevoid().Call("ItemCustom", c.format), c.expected) << "'" << c.format << "'";
+  }
+}
+
+TEST(BrevoidIdStringE2eTest, ItemCustomChangesNeitherTheItemNorTheBrief) {
+  SetItem(kRunedLongsword);
+  const std::string before = Brevoid().Call("ItemBrief", "say ");
+  Brevoid().Call("ItemCustom", "say %n %s %F %% %");
+  EXPECT_EQ(Brevoid().Call("ItemBrief", "say "), before);
+  EXPECT_EQ(Brevoid().Call("ItemCustom", "%n"), "a runed longsword");
+}
+
+TEST(BrevoidIdStringE2eTest, ItemCustomStopsAtTheOutputLimit) {
+  if (kMaxReply < 5000 + 17) GTEST_SKIP() << "the reply capacity is below the output limit";
+  SetItem({{"ItemName", "a runed longsword"}});
+  EXPECT_EQ(Brevoid().Call("ItemCustom", std::string(6000, 'x')), std::string(5000, 'x'));
+  EXPECT_EQ(Brevoid().Call("ItemCustom", std::string(4999, 'x') + "%n"),
+            std::string(4999, 'x') + "a runed longsword");
+}
+
+TEST(BrevoidIdStringE2eTest, LongFieldsAreCutAtTheCapacityWithoutSplittingAPair) {
+  const std::string plain(2 * host_plugin::kReplyCapacity, 'a');
+  std::string mixed;
+  while (mixed.size() < 2 * host_plugin::kReplyCapacity) mixed += "a;{b}@\\";
+  const std::string semicolons(2 * host_plugin::kReplyCapacity, ';');
+  for (const std::string* name :
+       std::initializer_list<const std::string*>{&plain, &mixed, &semicolons}) {
+    SetItem({{"ItemName", *name}});
+    const std::string escaped = Escaped(*name);
+    ExpectCutWhole(Brevoid().Call("ItemBrief", "say "), "say ", escaped);
+    ExpectCutWhole(Brevoid().Call("ItemCustom", "say %n%n"), "say ", escaped);
+    const std::string letters(std::min<std::size_t>(4999, kMaxReply / 2), 'x');
+    ExpectCutWhole(Brevoid().Call("ItemCustom", letters + "%n"), letters, escaped);
+  }
+  // Each offset puts the capacity at another place in the escaped name.
+  for (std::size_t offset = 0; offset < 4; ++offset) {
+    SetItem({{"ItemName", semicolons}});
+    const std::string command = "say " + std::string(offset, 'x');
+    ExpectCutWhole(Brevoid().Call("ItemBrief", command), command, Escaped(semicolons));
+  }
+}
+
+TEST(BrevoidIdStringE2eTest, ItemCustomTrimsACutReply) {
+  SetItem({{"ItemName", "x" + std::string(2 * host_plugin::kReplyCapacity, ' ')}});
+  EXPECT_EQ(Brevoid().Call("ItemCustom", "%n"), "x");
+  EXPECT_EQ(Brevoid().Call("ItemCustom", "say %n"), "say x");
+}
+
+TEST(BrevoidIdStringE2eTest, HostileInputCrashesNothing) {
+  std::string hostile;
+  for (int b = 1; b < 256; ++b) hostile.push_back(static_cast<char>(b));
+  while (hostile.size() < 100000) hostile += "%n%a%% %s%;@{}\\%";
+  const char* const setters[] = {"ItemName", "ItemLevel",      "ItemLocations", "ItemAcap",
+                                 "ItemDice", "ItemAttributes", "ItemEffects",   "ItemCondition"};
+  Brevoid().Call("ItemClear");
+  for (const char* setter : setters) Brevoid().Call(setter, hostile);
+  Brevoid().Call("ItemAffect", hostile);
+  Brevoid().Call("ItemAffect", hostile);
+  for (const char* format : {"", "%", "%n", "say %n %l %L %A %d %D %f %m %F %M %a %e %c"}) {
+    EXPECT_LE(Brevoid().Call("ItemCustom", format).size(), kMaxReply) << format;
+  }
+  EXPECT_LE(Brevoid().Call("ItemCustom", hostile).size(), kMaxReply);
+  EXPECT_LE(Brevoid().Call("ItemBrief", hostile).size(), kMaxReply);
+  EXPECT_LE(Brevoid().Call("ItemBrief", "say ").size(), kMaxReply);
+}
+
+}  // namespace

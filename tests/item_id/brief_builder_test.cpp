@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "item_id/id_state.h"
+
+namespace item_id {
+namespace {
+
+using F = ItemField;
+using Fields = std::vector<std::pair<ItemField, std::string_view>>;
+using Abbrs = std::vector<std::pair<std::string_view, std::string_view>>;
+
+const Fields kRunedLongsword = {
+    {F::kName, "a runed longsword"},
+    {F::kLevel, "25"},
+    {F::kLocations, "take wield"},
+    {F::kAcap, "2"},
+    {F::kDiceCount, "3"},
+    {F::kDiceSides, "6"},
+    {F::kAffectName1, "hit"},
+    {F::kAffectMod1, "2"},
+    {F::kAffectName2, "dam"},
+    {F::kAffectMod2, "3"},
+    {F::kAttributes, "!T 2H"},
+    {F::kEffects, "AG INV"},
+    {F::kCondition, "excellent"},
+    {F::kType, "WEAPON"},
+    {F::kValue, "850"},
+    {F::kWeight, "12"},
+};
+constexpr std::string_view kRunedLongswordBrief =
+    "a runed longsword: Lev(25) Loc(take wield) Ac(2) 3d6 hit(2) dam(3) !T 2H AG INV "
+    "Cond(excellent)";
+
+void Fill(IdState& state, const Fields& fields) {
+  for (const auto& [f, text] : fields) state.field(f).assign(text);
+}
+
+struct BriefCase {
+  const char* what;
+  bool from_longsword;  // start from the longsword, then apply `fields`
+  Fields fields;
+  Abbrs abbrs;  // abbrTypeTable changes made before the call
+  std::string_view expected;
+};
+
+TEST(BriefBuilderTest, ComposesThePiecesInOrder) {
+  const BriefCase cases[] = {
+      {"worked example", true, {}, {}, kRunedLongswordBrief},
+      {"all fields empty", false, {}, {}, ": Loc()"},
+      {"name alone", false, {{F::kName, "a loaf of bread"}}, {}, "a loaf of bread: Loc()"},
+      {"level relabelled",
+       false,
+       {{F::kName, "a loaf of bread"}, {F::kLevel, "1"}},
+       {{"Level", "Lv"}},
+       "a loaf of bread: Lv(1) Loc()"},
+      {"locations empty",
+       true,
+       {{F::kLocations, ""}},
+       {},
+       "a runed longsword: Lev(25) Loc() Ac(2) 3d6 hit(2) dam(3) !T 2H AG INV Cond(excellent)"},
+      {"dice sides empty", false, {{F::kDiceCount, "3"}}, {}, ": Loc() 3d"},
+      {"dice count empty", false, {{F::kDiceSides, "6"}}, {}, ": Loc()"},
+      {"second affect alone",
+       false,
+       {{F::kAffectName2, "dam"}, {F::kAffectMod2, "3"}},
+       {},
+       ": Loc() dam(3)"},
+      {"affect without modifier", false, {{F::kAffectName1, "hit"}}, {}, ": Loc() hit()"},
+      {"modifier without affect name", false, {{F::kAffectMod1, "2"}}, {}, ": Loc()"},
+      {"empty level abbreviation",
+       true,
+       {},
+       {{"Level", ""}},
+       "a runed longsword: (25) Loc(take wield) Ac(2) 3d6 hit(2) dam(3) !T 2H AG INV "
+       "Cond(excellent)"},
+      {"every label relabelled",
+       false,
+       {{F::kLevel, "1"}, {F::kLocations, "x"}, {F::kAcap, "2"}, {F::kCondition, "ok"}},
+       {{"Level", "L"}, {"Location", "W"}, {"Armor Class", "AC"}, {"Condition", "C"}},
+       ": L(1) W(x) AC(2) C(ok)"},
+      {"fields of spaces are not empty",
+       false,
+       {{F::kName, "  "}, {F::kLevel, " "}, {F::kAttributes, " "}},
+       {},
+       "  : Lev( ) Loc()  "},
+      {"fields outside the layout",
+       false,
+       {{F::kType, "WEAPON"},
+        {F::kValue, "850"},
+        {F::kWeight, "12"},
+        {F::kSpellNames, "fly"},
+        {F::kSpellLevel, "5"},
+        {F::kChargesCurrent, "1"},
+        {F::kChargesMax, "3"}},
+       {},
+       ": Loc()"},
+  };
+  for (const BriefCase& c : cases) {
+    IdState state;
+    if (c.from_longsword) Fill(state, kRunedLongsword);
+    Fill(state, c.fields);
+    for (const auto& [key, abbr] : c.abbrs) state.abbrTypeTable.Set(key, abbr);
+    state.BuildBrief();
+    EXPECT_EQ(state.brief, c.expected) << c.what;
+  }
+}
+
+struct InjectionCase {
+  std::string_view name;
+  std::string_view expected;
+};
+
+TEST(BriefBuilderTest, FieldTextsGoInHostSafe) {
+  const InjectionCase cases[] = {
+      {"a sword;quit", "a sword\\;quit: Loc()"}, {"{x}", "\\{x\\}: Loc()"},
+      {"@AnsiReset()", "\\@AnsiReset(): Loc()"}, {"back\\slash", "back\\\\slash: Loc()"},
+      {"50% %n %s", "50% %n %s: Loc()"},
+  };
+  for (const InjectionCase& c : cases) {
+    IdState state;
+    state.field(F::kName).assign(c.name);
+    state.BuildBrief();
+    EXPECT_EQ(state.brief, c.expected) << "name '" << c.name << "'";
+  }
+}
+
+TEST(BriefBuilderTest, EveryFieldOfTheLayoutIsEscapedButNoLabel) {
+  IdState state;
+  for (std::string& text : state.fields) text = "%l;";
+  state.abbrTypeTable.Set("Level", "L;v");
+  state.BuildBrief();
+  EXPECT_EQ(state.brief,
+            "%l\\;: L;v(%l\\;) Loc(%l\\;) Ac(%l\\;) %l\\;d%l\\; %l\\;(%l\\;) %l\\;(%l\\;) %l\\; "
+            "%l\\; Cond(%l\\;)");
+}
+
+TEST(BriefBuilderTest, MissingLabelKeysFallBackToTheDefaultLabels) {
+  IdState state;
+  Fill(state, kRunedLongsword);
+  for (std::string_view key : {"Level", "Location", "Armor Class", "Condition"}) {
+    ASSERT_TRUE(state.abbrTypeTable.Remove(key)) << key;
+  }
+  state.BuildBrief();
+  EXPECT_EQ(state.brief, kRunedLongswordBrief);
+}
+
+TEST(BriefBuilderTest, LabelsAreLookedUpAtEveryCall) {
+  IdState state;
+  state.field(F::kLevel) = "1";
+  state.BuildBrief();
+  EXPECT_EQ(state.brief, ": Lev(1) Loc()");
+  state.abbrTypeTable.Find("Level")->abbr = "Lv";
+  state.BuildBrief();
+  EXPECT_EQ(state.brief, ": Lv(1) Loc()");
+}
+
+TEST(BriefBuilderTest, RebuildsFromNothingInTheSameStorage) {
+  IdState state;
+  Fill(state, kRunedLongsword);
+  state.BuildBrief();
+  const char* storage = state.brief.data();
+  state.BuildBrief();
+  EXPECT_EQ(state.brief, kRunedLongswordBrief);
+  state.ClearItem();
+  state.BuildBrief();
+  EXPECT_EQ(state.brief, ": Loc()");
+  EXPECT_EQ(state.brief.data(), storage);
+}
+
+}  // namespace
+}  // namespace item_id

@@ -1,0 +1,212 @@
+#include "item_id/custom_formatter.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host_plugin/reply_writer.h"
+#include "item_id/id_state.h"
+#include "tests/support/guarded_reply.h"
+
+namespace item_id {
+namespace {
+
+using F = ItemField;
+using host_plugin::ReplyWriter;
+using test_support::GuardedReply;
+
+// The item of the formatter's examples: no affects, effects or condition.
+void FillRunedLongsword(IdState& state) {
+  state.field(F::kName) = "a runed longsword";
+  state.field(F::kLevel) = "25";
+  state.field(F::kLocations) = "take wield";
+  state.field(F::kAcap) = "2";
+  state.field(F::kDiceCount) = "3";
+  state.field(F::kDiceSides) = "6";
+  state.field(F::kAttributes) = "!T 2H";
+  state.field(F::kType) = "WEAPON";
+  state.field(F::kValue) = "850";
+  state.field(F::kWeight) = "12";
+}
+
+std::string Format(const IdState& state, std::string_view format,
+                   std::size_t capacity = host_plugin::kReplyCapacity) {
+  GuardedReply buffer(capacity);
+  ReplyWriter out(buffer.data(), capacity);
+  state.FormatCustom(format, out);
+  EXPECT_EQ(out.size(), buffer.Text().size()) << "'" << format << "'";
+  return std::string(buffer.Text());
+}
+
+struct FormatCase {
+  std::string_view format;
+  std::optional<ItemField> emptied;
+  std::string_view expected;
+};
+
+TEST(CustomFormatterTest, ReplacesTokensAndTakesOutEmptyTokenWords) {
+  const FormatCase cases[] = {
+      // The worked examples.
+      {"say %n: %l %L %a ", F::kLocations, "say a runed longsword: 25 !T 2H"},
+      {"say %n Lv(%l) Wt(%w)", F::kLevel, "say a runed longsword Wt(12)"},
+      {"say %n %d/%D %v", F::kDiceSides, "say a runed longsword 850"},
+      {"say %n:%c", {}, "say a runed"},
+      {"say %n: 50%% %x 100% done %", {}, "say a runed longsword: 50%% %x 100% done %"},
+      // A "%" that starts no token, or ends the format, is copied.
+      {"", {}, ""},
+      {"%%", {}, "%%"},
+      {"%x %N %T %t", {}, "%x %N %T WEAPON"},
+      {"%", {}, "%"},
+      {"%n%", {}, "a runed longsword%"},
+      {"100% done", {}, "100% done"},
+      {"%%n", {}, "%%n"},
+      {"%\\%{", {}, "%\\%{"},
+      // Trimming never removes the first character.
+      {"   ", {}, " "},
+      {"%n   ", {}, "a runed longsword"},
+      // An empty token right after a space takes nothing back and one space.
+      {"say %n %L %a", F::kLocations, "say a runed longsword !T 2H"},
+      {"say %n  %s  %t", {}, "say a runed longsword   WEAPON"},
+      {"a %lx  b", F::kLevel, "a  b"},
+      // The cut-back reaches over earlier tokens of the word, into field text.
+      {"say %n %d/%D", F::kDiceSides, "say a runed longsword"},
+      {"say %n %d/%D", F::kDiceCount, "say a runed longsword"},
+      {"say %n %d/%D x", F::kDiceCount, "say a runed longsword x"},
+      {"%n:%c", {}, "a runed"},
+      // Position 0 is never a word boundary.
+      {"say %s", {}, "say"},
+      {" %s %n", {}, "a runed longsword"},
+      {" ab%s", {}, ""},
+      {"%s%n", {}, ""},
+      {"x%sy%n", {}, ""},
+  };
+  for (const FormatCase& c : cases) {
+    IdState state;
+    FillRunedLongsword(state);
+    if (c.emptied) state.field(*c.emptied).clear();
+    EXPECT_EQ(Format(state, c.format), c.expected) << "'" << c.format << "'";
+  }
+}
+
+TEST(CustomFormatterTest, EachLetterStandsForItsField) {
+  struct Token {
+    char letter;
+    ItemField field;
+  };
+  const Token tokens[] = {
+      {'a', F::kAttributes},     {'A', F::kAcap},       {'c', F::kCondition},
+      {'d', F::kDiceCount},      {'e', F::kEffects},    {'f', F::kAffectName1},
+      {'F', F::kAffectName2},    {'l', F::kLevel},      {'L', F::kLocations},
+      {'n', F::kName},           {'t', F::kType},       {'v', F::kValue},
+      {'w', F::kWeight},         {'m', F::kAffectMod1}, {'M', F::kAffectMod2},
+      {'D', F::kDiceSides},      {'s', F::kSpellNames}, {'S', F::kSpellLevel},
+      {'h', F::kChargesCurrent}, {'H', F::kChargesMax},
+  };
+  for (const Token& t : tokens) {
+    IdState state;
+    // Spaces only: a field that is not empty.
+    state.field(t.field) = "  ";
+    const std::string format = std::string("<%") + t.letter + ">";
+    EXPECT_EQ(Format(state, format), "<  >") << format;
+  }
+}
+
+TEST(CustomFormatterTest, FieldTextsGoInHostSafeAndUninterpreted) {
+  struct Injection {
+    std::string_view name;
+    std::string_view expected;  // of "say %n!"
+  };
+  const Injection injections[] = {
+      {"a sword;quit", "say a sword\\;quit!"},
+      {"{x}", "say \\{x\\}!"},
+      {"@AnsiReset()", "say \\@AnsiReset()!"},
+      {"back\\slash", "say back\\\\slash!"},
+      {"%l %n %", "say %l %n %!"},
+  };
+  for (const Injection& c : injections) {
+    IdState state;
+    state.field(F::kLevel) = "25";
+    state.field(F::kName).assign(c.name);
+    EXPECT_EQ(Format(state, "say %n!"), c.expected) << "name '" << c.name << "'";
+  }
+}
+
+TEST(CustomFormatterTest, LimitIsTestedBeforeEachStepOnEscapedBytes) {
+  constexpr std::size_t kRoomy = 8192;
+  IdState state;
+  state.field(F::kName) = "a runed longsword";
+  const std::string letters_4999(4999, 'x');
+  const std::string letters_5000(5000, 'x');
+  EXPECT_EQ(Format(state, std::string(6000, 'x'), kRoomy), letters_5000);
+  EXPECT_EQ(Format(state, letters_4999 + "%n", kRoomy), letters_4999 + "a runed longsword");
+  EXPECT_EQ(Format(state, letters_4999 + "%xyz", kRoomy), letters_4999 + "%x");
+  EXPECT_EQ(Format(state, letters_5000 + "%n", kRoomy), letters_5000);
+
+  // 2500 escaped bytes fill the limit: nothing after them is copied.
+  state.field(F::kName) = std::string(2500, ';');
+  std::string escaped;
+  for (int i = 0; i < 2500; ++i) escaped += "\\;";
+  EXPECT_EQ(Format(state, "%nabc", kRoomy), escaped);
+}
+
+TEST(CustomFormatterTest, FullReplyEndsTheTextAndIsStillTrimmed) {
+  IdState state;
+  // Capacity 12 holds 11 bytes.
+  state.field(F::kName) = "ab cd efgh  ijkl";
+  EXPECT_EQ(Format(state, "%n", 12), "ab cd efgh");
+  state.field(F::kName) = "ab cd efghijkl";
+  EXPECT_EQ(Format(state, "%n %s", 12), "ab cd efghi");
+  state.field(F::kName) = "ab cd efgh;";
+  EXPECT_EQ(Format(state, "%n", 12), "ab cd efgh");
+}
+
+TEST(CustomFormatterTest, ChangesNoFieldAndNotTheBrief) {
+  IdState state;
+  FillRunedLongsword(state);
+  state.BuildBrief();
+  const auto fields = state.fields;
+  const std::string brief = state.brief;
+  Format(state, "say %n %s %c %l %% %");
+  EXPECT_EQ(state.fields, fields);
+  EXPECT_EQ(state.brief, brief);
+}
+
+struct CutCase {
+  std::string_view output;
+  std::string_view expected;
+};
+
+TEST(CustomFormatterTest, CutBackToSpaceLooksAtPositionsAboveZero) {
+  const CutCase cases[] = {
+      {"", ""},    {"a", ""},        {" ", ""},      {"  ", "  "},
+      {" ab", ""}, {"ab cd", "ab "}, {"ab ", "ab "}, {"a b c", "a b "},
+  };
+  for (const CutCase& c : cases) {
+    GuardedReply buffer(32);
+    ReplyWriter out(buffer.data(), 32);
+    out.Append(c.output);
+    EXPECT_EQ(CutBackToSpace(out), c.expected.size()) << "'" << c.output << "'";
+    EXPECT_EQ(buffer.Text(), c.expected) << "'" << c.output << "'";
+  }
+}
+
+struct SkipCase {
+  std::string_view format;
+  std::size_t token;
+  std::size_t expected;
+};
+
+TEST(CustomFormatterTest, SkipFormatWordStopsAtASpaceOrTheLastCharacter) {
+  const SkipCase cases[] = {
+      {"%l", 1, 1}, {"%l ", 1, 2}, {"%lx y", 1, 3}, {"%lxy", 1, 3}, {"a %l  b", 3, 4},
+  };
+  for (const SkipCase& c : cases) {
+    EXPECT_EQ(SkipFormatWord(c.format, c.token), c.expected) << "'" << c.format << "'";
+  }
+}
+
+}  // namespace
+}  // namespace item_id

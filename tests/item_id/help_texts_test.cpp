@@ -1,0 +1,110 @@
+#include "item_id/help_texts.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "host_plugin/host_safe.h"
+#include "item_id/info_settings.h"
+#include "tests/support/guarded_reply.h"
+
+namespace item_id {
+namespace {
+
+using host_plugin::ReplyWriter;
+using test_support::GuardedReply;
+
+constexpr std::string_view kHeading =
+    "/showme {\n\n\x1b[1;32mHelp for Brevoid.dll\n\x1b[1;37m====================\n\x1b[0m";
+
+template <typename Write>
+std::string Written(Write&& write) {
+  GuardedReply reply;
+  ReplyWriter writer(reply.Fresh());
+  write(writer);
+  return std::string(reply.Text());
+}
+
+std::string Help(std::string_view args, const InfoSettings& settings = BuildInfoSettings()) {
+  return Written([&](ReplyWriter& w) { AppendHelp(args, w, settings); });
+}
+
+std::string Info(const InfoSettings& settings = BuildInfoSettings()) {
+  return Written([&](ReplyWriter& w) { AppendInfo(w, settings); });
+}
+
+// The two settings as the texts write them, in host-safe form.
+std::size_t SettingsLength() {
+  return host_plugin::HostSafeLength(std::string_view(BREVOID_AUTHOR)) +
+         host_plugin::HostSafeLength(std::string_view(BREVOID_CONTACT));
+}
+
+TEST(HelpTextsTest, ReplyLengths) {
+  const struct {
+    std::string_view args;
+    std::size_t length;
+  } cases[] = {
+      {"", 465},        {"Abbr", 277},       {"Effects", 324},
+      {"Affects", 323}, {"Attributes", 346}, {"ItemCustom", 1027},
+      {"Data", 1229},   {"abbr", 72},        {" Abbr", 72},
+      {"Abbr ", 72},    {"ItemLevel", 72},   {"Info", 154 + SettingsLength()},
+      {"info", 72},     {"%s%n", 72},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Help(c.args).size(), c.length) << "'" << c.args << "'";
+  }
+  EXPECT_EQ(Info().size(), 93 + SettingsLength());
+  EXPECT_EQ(BuildInfoSettings().author, BREVOID_AUTHOR);
+  EXPECT_EQ(BuildInfoSettings().contact, BREVOID_CONTACT);
+}
+
+TEST(HelpTextsTest, VersionLineIsExact) {
+  const std::string version = Written([](ReplyWriter& w) { AppendVersion(w); });
+  EXPECT_EQ(version, "3.3 - Call dll function \x1b[1;36mHelp\x1b[0m for info.");
+  EXPECT_EQ(version.size(), 49u);
+}
+
+TEST(HelpTextsTest, InfoAndItsTopicNameTheSameSettings) {
+  const InfoSettings settings = {"Ann Example", "ann@example.invalid"};
+  const std::string lines =
+      " Author: Ann Example.\nPurpose: Provide an adjustable abbreviated ID for Duskmarch.\n"
+      "  Email: ann\\@example.invalid\n";
+  EXPECT_EQ(Info(settings), "/showme {\n" + lines + "}");
+  EXPECT_EQ(Help("Info", settings), std::string(kHeading) + lines + "}");
+}
+
+// A setting that could close the /showme or start a command goes in escaped.
+TEST(HelpTextsTest, InfoSettingsGoInHostSafe) {
+  const InfoSettings settings = {"A}B;C", "x@y{z}\\"};
+  const std::string info = Info(settings);
+  EXPECT_NE(info.find(" Author: A\\}B\\;C.\n"), std::string::npos) << info;
+  EXPECT_NE(info.find("  Email: x\\@y\\{z\\}\\\\\n}"), std::string::npos) << info;
+}
+
+TEST(HelpTextsTest, HeadingAloneForNoKeyword) {
+  EXPECT_EQ(Help("Nothing"), std::string(kHeading) + "}");
+}
+
+TEST(HelpTextsTest, ItemCustomShowsTokensWithOnePercent) {
+  const std::string help = Help("ItemCustom");
+  EXPECT_NE(help.find("\x1b[1;36m%a\x1b[0m - Attributes.\n\x1b[1;36m%A\x1b[0m - ACAP.\n"),
+            std::string::npos);
+  EXPECT_NE(help.find("\x1b[1;36m%w\x1b[0m - Weight.\n}"), std::string::npos);
+  EXPECT_NE(help.find("{ItemCustom} {say %n: %l %L %a }\n"
+                      "   The above example would produce a string that just has the Name, "
+                      "Level, \n   Location and Attributes.\n\nYou can use"),
+            std::string::npos);
+  EXPECT_EQ(help.find("%%"), std::string::npos);
+}
+
+TEST(HelpTextsTest, DataSetsTheBuildersApartAndHasNoItemLevel) {
+  const std::string help = Help("Data");
+  EXPECT_NE(help.find("Pass as: Current,Max\n\n\x1b[1;36mItemBrief\x1b[0m - "), std::string::npos);
+  EXPECT_EQ(help.find("ItemLevel"), std::string::npos);
+  EXPECT_TRUE(help.starts_with(std::string(kHeading) + "\x1b[1;36mItemClear\x1b[0m - Resets"));
+  EXPECT_TRUE(help.ends_with("{Help} {ItemCustom} for more information.\n}"));
+}
+
+}  // namespace
+}  // namespace item_id

@@ -1,0 +1,219 @@
+#include "player_remote/player_remote.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tests/player_remote/scripted_player_platform.h"
+#include "tests/support/guarded_reply.h"
+
+namespace player_remote {
+namespace {
+
+using Calls = std::vector<std::string>;
+
+const std::string kFind = "Find(Winamp v1.x)";
+
+// The calls of a track report whose read goes through.
+const Calls kFullTrackInfoCalls = {
+    kFind,          "Send(7, 0x400, 0, 125)", "Send(7, 0x400, 3, 212)",
+    "ProcessId(7)", "Open(0x10, 4242)",       "Read(9, 5000, 256)",
+    "Close(9)",
+};
+
+std::string Report(std::string_view title_as_inserted) {
+  return "/showme {@AnsiBold()@ForeGreen()Tunok Playing Track: @ForeBlue()" +
+         std::string(title_as_inserted) + " @AnsiReset()};/var {TunokCurrentTrack} {" +
+         std::string(title_as_inserted) + "}}";
+}
+
+std::string TrackInfo(ScriptedPlayerPlatform& platform) {
+  test_support::GuardedReply reply;
+  host_plugin::ReplyWriter writer(reply.Fresh());
+  ReportCurrentTrack(platform, writer);
+  return std::string(reply.Text());
+}
+
+// The host's reading of a reply: commands split at ';' outside braces, a
+// backslash taking the byte after it as text.
+std::vector<std::string> HostCommands(std::string_view line) {
+  std::vector<std::string> commands(1);
+  int depth = 0;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (c == '\\' && i + 1 < line.size()) {
+      commands.back() += line.substr(i, 2);
+      ++i;
+      continue;
+    }
+    if (c == ';' && depth == 0) {
+      commands.emplace_back();
+      continue;
+    }
+    if (c == '{') ++depth;
+    if (c == '}' && depth > 0) --depth;
+    commands.back() += c;
+  }
+  return commands;
+}
+
+// The value a "/var {name} {value}" command stores, escapes undone.
+std::string HostVarValue(std::string_view command, std::string_view name) {
+  const std::string head = "/var {" + std::string(name) + "} {";
+  if (command.substr(0, head.size()) != head) return "<no /var " + std::string(name) + ">";
+  std::string value;
+  for (std::size_t i = head.size(); i < command.size(); ++i) {
+    if (command[i] == '\\' && i + 1 < command.size()) {
+      value += command[++i];
+    } else if (command[i] == '}') {
+      return value;
+    } else {
+      value += command[i];
+    }
+  }
+  return "<unclosed value>";
+}
+
+struct CommandCase {
+  PlayerCommand command;
+  const char* name;
+  const char* message;  // the one call after the window lookup
+};
+
+const CommandCase kCommands[] = {
+    {PlayerCommand::kPlay, "Play", "Send(7, 0x111, 40045, 0)"},
+    {PlayerCommand::kPause, "Pause", "Send(7, 0x111, 40046, 0)"},
+    {PlayerCommand::kStop, "Stop", "Send(7, 0x111, 40047, 0)"},
+    {PlayerCommand::kPrev, "Prev", "Send(7, 0x111, 40044, 0)"},
+    {PlayerCommand::kNext, "Next", "Send(7, 0x111, 40048, 0)"},
+    {PlayerCommand::kVolUp, "VolUp", "Send(7, 0x111, 40058, 0)"},
+    {PlayerCommand::kVolDown, "VolDown", "Send(7, 0x111, 40059, 0)"},
+    {PlayerCommand::kMute, "Mute", "Send(7, 0x400, 0, 122)"},
+};
+
+TEST(PlayerRemoteTest, EachCommandLooksTheWindowUpAndSendsExactlyItsMessage) {
+  for (const CommandCase& c : kCommands) {
+    ScriptedPlayerPlatform platform;
+    SendPlayerCommand(platform, c.command);
+    SendPlayerCommand(platform, c.command);
+    EXPECT_EQ(platform.calls, (Calls{kFind, c.message, kFind, c.message})) << c.name;
+  }
+}
+
+TEST(PlayerRemoteTest, WithoutAPlayerWindowNothingIsSent) {
+  for (const CommandCase& c : kCommands) {
+    ScriptedPlayerPlatform platform;
+    platform.window.reset();
+    SendPlayerCommand(platform, c.command);
+    EXPECT_EQ(platform.calls, Calls{kFind}) << c.name;
+  }
+}
+
+TEST(PlayerRemoteTest, TrackInfoAsksReadsOnceWithReadRightOnlyAndCloses) {
+  ScriptedPlayerPlatform platform;
+  platform.memory = std::string("Song Title\0stale old title", 26);
+  EXPECT_EQ(TrackInfo(platform), Report("Song Title"));
+  EXPECT_EQ(platform.calls, kFullTrackInfoCalls);
+}
+
+struct TitleCase {
+  const char* what;
+  std::string memory;
+  std::optional<std::size_t> reported_bytes;
+  std::string title;
+};
+
+TEST(PlayerRemoteTest, TitleIsTheFilledBytesBeforeTheFirstNulAtMost255) {
+  const TitleCase cases[] = {
+      {"NUL first", std::string(1, '\0'), std::nullopt, ""},
+      {"255 bytes and NUL", std::string(255, 'a') + '\0', std::nullopt, std::string(255, 'a')},
+      {"256 bytes without NUL", std::string(256, 'b'), std::nullopt, std::string(255, 'b')},
+      {"short read without NUL", "short", std::nullopt, "short"},
+      {"count below the bytes", std::string(256, 'c'), 4, "cccc"},
+      {"nothing read", "unread", 0, ""},
+      {"count above the buffer", std::string(256, 'd'), 1000, std::string(255, 'd')},
+      {"8-bit bytes", "Caf\xE9 \x80\xFF", std::nullopt, "Caf\xE9 \x80\xFF"},
+  };
+  for (const TitleCase& c : cases) {
+    ScriptedPlayerPlatform platform;
+    platform.memory = c.memory;
+    platform.reported_bytes = c.reported_bytes;
+    EXPECT_EQ(ReadCurrentTitle(platform), c.title) << c.what;
+    EXPECT_EQ(platform.calls, kFullTrackInfoCalls) << c.what;
+  }
+}
+
+TEST(PlayerRemoteTest, UnreadableTitleGivesTheEmptyReportAndClosesWhatWasOpened) {
+  ScriptedPlayerPlatform no_window;
+  no_window.window.reset();
+  ScriptedPlayerPlatform open_fails;
+  open_fails.process.reset();
+  ScriptedPlayerPlatform read_fails;
+  read_fails.memory = "never taken";
+  read_fails.read_fails = true;
+
+  const Calls up_to_open(kFullTrackInfoCalls.begin(), kFullTrackInfoCalls.begin() + 5);
+  struct {
+    const char* what;
+    ScriptedPlayerPlatform& platform;
+    Calls calls;
+  } cases[] = {
+      {"no window", no_window, Calls{kFind}},
+      {"open fails", open_fails, up_to_open},
+      {"read fails", read_fails, kFullTrackInfoCalls},
+  };
+  for (auto& c : cases) {
+    const std::string reply = TrackInfo(c.platform);
+    EXPECT_EQ(reply, Report("")) << c.what;
+    EXPECT_EQ(reply.size(), 107u) << c.what;
+    EXPECT_EQ(c.platform.calls, c.calls) << c.what;
+  }
+}
+
+std::string Repeat(std::string_view unit, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += unit;
+  return out;
+}
+
+struct ReportCase {
+  std::string title;
+  std::string inserted;
+};
+
+TEST(PlayerRemoteTest, ReportHasTwoCommandsAndStoresTheTitleAsText) {
+  const ReportCase cases[] = {
+      {"", ""},
+      {"Plain Song - Artist", "Plain Song - Artist"},
+      {"a};/quit", "a\\}\\;/quit"},
+      {"x@AnsiReset()y", "x\\@AnsiReset()y"},
+      {"C:\\music\\", "C:\\\\music\\\\"},
+      {"{x}}};", "\\{x\\}\\}\\}\\;"},
+      {std::string(255, '@'), Repeat("\\@", 255)},
+  };
+  for (const ReportCase& c : cases) {
+    test_support::GuardedReply reply;
+    host_plugin::ReplyWriter writer(reply.Fresh());
+    WriteTrackReport(c.title, writer);
+    const std::string_view text = reply.Text();
+    EXPECT_EQ(text, Report(c.inserted)) << c.title;
+    EXPECT_EQ(text.size(), 107 + 2 * c.inserted.size()) << c.title;
+
+    const std::vector<std::string> commands = HostCommands(text);
+    ASSERT_EQ(commands.size(), 2u) << text;
+    EXPECT_EQ(commands[0].substr(0, 9), "/showme {") << text;
+    EXPECT_EQ(HostVarValue(commands[1], "TunokCurrentTrack"), c.title) << text;
+    EXPECT_EQ(text.substr(text.size() - 2), "}}") << text;
+  }
+}
+
+TEST(PlayerRemoteTest, Plain255ByteTitleGives617Bytes) {
+  ScriptedPlayerPlatform platform;
+  platform.memory = std::string(255, 'T') + '\0';
+  EXPECT_EQ(TrackInfo(platform).size(), 617u);
+}
+
+}  // namespace
+}  // namespace player_remote
