@@ -21,7 +21,8 @@ class DynamicLibrary {
   DynamicLibrary(const DynamicLibrary&) = delete;
   DynamicLibrary& operator=(const DynamicLibrary&) = delete;
 
-  // Returns the export called `name`, or nullptr when the module has none.
+  // Returns the export called `name` that the module itself defines, or
+  // nullptr when it has none (a symbol of a library it uses does not count).
   host_plugin::ExportFunction* Find(const std::string& name) const;
 
   // The platform's file name suffix of a plug-in module (".so", ".dll").

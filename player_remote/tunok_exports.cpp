@@ -4,16 +4,10 @@
 #include "host_plugin/plugin_export.h"
 #include "host_plugin/reply_writer.h"
 #include "player_remote/host_callback.h"
+#include "player_remote/info_settings.h"
 #include "player_remote/player_platform.h"
 #include "player_remote/player_remote.h"
 #include "player_remote/tunok_texts.h"
-
-#ifndef TUNOK_AUTHOR
-#error "TUNOK_AUTHOR must be defined by the build"
-#endif
-#ifndef TUNOK_CONTACT
-#error "TUNOK_CONTACT must be defined by the build"
-#endif
 
 using player_remote::PlayerCommand;
 

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "host_plugin/host_safe.h"
+#include "player_remote/info_settings.h"
 #include "tests/support/loaded_plugin.h"
 
 namespace {
@@ -22,11 +24,12 @@ LoadedPlugin& Tunok() {
   return plugin;
 }
 
-std::string WithEscapedAt(std::string text) {
-  for (std::size_t at = text.find('@'); at != std::string::npos; at = text.find('@', at + 2)) {
-    text.insert(at, 1, '\\');
-  }
-  return text;
+// The settings as the Info text writes them: in host-safe form, so the
+// contact's at sign gets its backslash.
+std::string HostSafe(std::string_view text) {
+  std::string out;
+  host_plugin::AppendHostSafe(out, text);
+  return out;
 }
 
 TEST(TunokE2eTest, CommandsWithoutAPlayerLeaveTheReplyEmpty) {
@@ -44,9 +47,10 @@ TEST(TunokE2eTest, TrackInfoWithoutAPlayerGivesTheEmptyTitleReport) {
 }
 
 TEST(TunokE2eTest, FixedTextsIgnoreArgs) {
-  const std::string info = "/showme {\n     Author: " + std::string(TUNOK_AUTHOR) +
-                           "\n    Purpose: WinAmp Interface for Gloamery.\n      Email: " +
-                           WithEscapedAt(TUNOK_CONTACT) + "\n";
+  const std::string info =
+      "/showme {\n     Author: " + HostSafe(TUNOK_AUTHOR) +
+      "\n    Purpose: WinAmp Interface for Gloamery.\n      Email: " + HostSafe(TUNOK_CONTACT) +
+      "\n";
   for (const char* args : kArgs) {
     EXPECT_EQ(Tunok().Call("Help", args).size(), 609u) << "'" << args << "'";
     EXPECT_EQ(Tunok().Call("Version", args),

@@ -1,0 +1,106 @@
+// HostSession against ReplyProbe, a test plug-in that replies what the test
+// asks for, so every kind of reply can be run the way the host runs it.
+#include "host_sim/host_session.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "host_sim/ansi_text.h"
+
+namespace {
+
+struct Case {
+  std::vector<const char*> lines;
+  std::string out;
+  // Each error line must begin with its entry.
+  std::vector<std::string> err_prefixes;
+  bool color = true;
+};
+
+const Case kCases[] = {
+    // Typed commands; comments and blank lines do nothing.
+    {{"# /showme {not run}", "   ", "say hi; /showme {x}", "/var {b} {2};/var {a} {1 }", "/vars"},
+     "[sent] say hi\nx\na = \"1 \"\nb = \"2\"\n",
+     {}},
+    // The export gets args as typed; its reply runs as a command line.
+    {{"/calldll {ReplyProbe} {Echo} {say }"}, "[sent] say \n", {}},
+    {{"/calldll {ReplyProbe} {Echo} {/showme \\{from the reply\\};say it}"},
+     "from the reply\n[sent] say it\n",
+     {}},
+    {{"/calldll {ReplyProbe} {Echo}"}, "", {}},
+    // An escaped ";" in a reply stays in its game command.
+    {{R"(/calldll {ReplyProbe} {Echo} {say a sword\\\;quit: Loc()})"},
+     "[sent] say a sword;quit: Loc()\n",
+     {}},
+    // Unbalanced replies run without an error.
+    {{"/calldll {ReplyProbe} {Echo} {/showme \\{Info text\n}"}, "Info text\n\n", {}},
+    {{"/calldll {ReplyProbe} {Echo} {/showme \\{t\\};/var \\{T\\} \\{x\\}\\}}", "/vars"},
+     "t\nT = \"x\"\n",
+     {}},
+    // The library stays loaded, so its state lives across calls.
+    {{"/calldll {ReplyProbe} {Count}", "/calldll {ReplyProbe} {Count}"}, "1\n2\n", {}},
+    // A Version reply is printed as a line, not sent to the game.
+    {{"/calldll {ReplyProbe} {Version}"},
+     "9.9 - Call dll function \x1b[1;36mHelp\x1b[0m for info.\n",
+     {}},
+    {{"/calldll {ReplyProbe} {Version}", "/showme {@ForeGreen()green}"},
+     "9.9 - Call dll function Help for info.\ngreen\n",
+     {},
+     false},
+    // One error line each, and the session goes on.
+    {{"/calldll {Nowhere} {Echo}", "/calldll {../ReplyProbe} {Echo}",
+      "/calldll {ReplyProbe} {Nope}", "/calldll {ReplyProbe} {malloc} {x}", "/showme {open",
+      "/calldll {ReplyProbe}", "/showme {still running}"},
+     "still running\n",
+     {"t:1: unknown library \"Nowhere\": ", "t:2: unknown library \"../ReplyProbe\": ",
+      "t:3: unknown export \"Nope\" in ReplyProbe", "t:4: unknown export \"malloc\" in ReplyProbe",
+      "t:5: unbalanced braces", "t:6: /calldll: missing operand {export}"}},
+    {{"/calldll {ReplyProbe} {Loop}"}, "", {"t:1: replies call exports more than 8 deep"}},
+    {{"/calldll {ReplyProbe} {Unterminated}"}, "", {"t:1: ReplyProbe Unterminated left a reply"}},
+};
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream stream(text);
+  for (std::string line; std::getline(stream, line);) lines.push_back(line);
+  return lines;
+}
+
+TEST(HostSessionTest, RunsLinesAndRepliesLikeTheHost) {
+  for (const Case& c : kCases) {
+    std::ostringstream out;
+    std::ostringstream err;
+    {
+      host_sim::HostSession session(PROBE_PLUGIN_DIR, c.color, out, err);
+      for (std::size_t i = 0; i < c.lines.size(); ++i) {
+        session.RunTypedLine(c.lines[i], "t:" + std::to_string(i + 1));
+      }
+    }
+    const std::string context = "first line: " + testing::PrintToString(c.lines[0]);
+    EXPECT_EQ(out.str(), c.out) << context;
+    const std::vector<std::string> errors = Lines(err.str());
+    ASSERT_EQ(errors.size(), c.err_prefixes.size()) << context << "\n" << err.str();
+    for (std::size_t i = 0; i < errors.size(); ++i) {
+      EXPECT_TRUE(errors[i].starts_with(c.err_prefixes[i])) << context << "\n" << errors[i];
+    }
+  }
+}
+
+TEST(AnsiTextTest, StripsEscapeSequencesOnly) {
+  const struct {
+    const char* text;
+    const char* plain;
+  } kStrips[] = {
+      {"\x1b[1;36mHelp\x1b[0m for info.", "Help for info."},
+      {"a\x1b[0;36mb\x1b[1mc", "abc"},
+      {"lone \x1b escape", "lone  escape"},
+      {"cut \x1b[1;3", "cut "},
+      {"no [1m sequence", "no [1m sequence"},
+  };
+  for (const auto& s : kStrips) EXPECT_EQ(host_sim::StripAnsi(s.text), s.plain) << s.text;
+}
+
+}  // namespace
