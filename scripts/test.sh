@@ -23,11 +23,12 @@ command -v wine >/dev/null || missing+=("Wine (wine, wine32:i386)")
 [[ -n "${DISPLAY:-}" ]] || command -v xvfb-run >/dev/null || missing+=("a display or Xvfb (xvfb, xauth)")
 if ((${#missing[@]})); then
   if [[ "${CI:-}" == "true" ]]; then
-    printf 'win32: FAILED, missing: %s\n' "${missing[@]}" >&2
+    echo "win32: FAILED, CI must run the Windows suite; missing:" >&2
+    printf '  %s\n' "${missing[@]}" >&2
     exit 1
   fi
-  printf 'win32: SKIPPED, the Windows DLLs were neither built nor tested; missing: %s\n' \
-    "${missing[@]}"
+  echo "win32: SKIPPED, the Windows DLLs were neither built nor tested; missing:"
+  printf '  %s\n' "${missing[@]}"
   exit 0
 fi
 cmake --preset win32
