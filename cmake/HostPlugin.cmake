@@ -16,6 +16,14 @@ function(add_host_plugin name)
   set(def_file "${CMAKE_CURRENT_SOURCE_DIR}/${PLUGIN_DEF}")
   if(WIN32)
     target_sources(${name} PRIVATE "${def_file}")
+    if(MINGW)
+      # One self-contained file: the GCC runtime is linked in, unused sections
+      # are dropped and, outside Debug, symbols stripped.
+      target_sources(${name} PRIVATE "${PROJECT_SOURCE_DIR}/host_plugin/quiet_terminate.cpp"
+                                     "${PROJECT_SOURCE_DIR}/host_plugin/unwind_tables.cpp")
+      target_link_options(${name} PRIVATE -static -static-libgcc -static-libstdc++
+                          "LINKER:--gc-sections" "$<$<NOT:$<CONFIG:Debug>>:-s>")
+    endif()
   else()
     file(STRINGS "${def_file}" def_lines)
     set(exports "")

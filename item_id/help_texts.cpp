@@ -2,15 +2,13 @@
 
 #include <span>
 
-#include "host_plugin/colors.h"
+#include "host_plugin/help_format.h"
 #include "host_plugin/plugin_export.h"
 #include "item_id/info_settings.h"
 
 namespace item_id {
 namespace {
 
-using host_plugin::kColorName;
-using host_plugin::kColorReset;
 using host_plugin::ReplyWriter;
 
 // The longest Info reply: the "Info" help topic (154 bytes besides the two
@@ -147,12 +145,11 @@ constexpr Topic kTopics[] = {
 
 void AppendPieces(std::span<const Piece> pieces, ReplyWriter& reply) {
   for (const Piece& piece : pieces) {
-    if (!piece.name.empty()) {
-      reply.Append(kColorName);
-      reply.Append(piece.name);
-      reply.Append(kColorReset);
+    if (piece.name.empty()) {
+      reply.Append(piece.text);
+    } else {
+      host_plugin::AppendHelpEntry(reply, piece.name, piece.text);
     }
-    reply.Append(piece.text);
   }
 }
 
@@ -170,13 +167,7 @@ void AppendInfoLines(const InfoSettings& settings, ReplyWriter& reply) {
 
 InfoSettings BuildInfoSettings() { return {BREVOID_AUTHOR, BREVOID_CONTACT}; }
 
-void AppendVersion(ReplyWriter& reply) {
-  reply.Append("3.3 - Call dll function ");
-  reply.Append(kColorName);
-  reply.Append("Help");
-  reply.Append(kColorReset);
-  reply.Append(" for info.");
-}
+void AppendVersion(ReplyWriter& reply) { host_plugin::AppendVersionLine(reply, "3.3"); }
 
 void AppendInfo(ReplyWriter& reply, const InfoSettings& settings) {
   reply.Append("/showme {\n");
@@ -185,12 +176,8 @@ void AppendInfo(ReplyWriter& reply, const InfoSettings& settings) {
 }
 
 void AppendHelp(std::string_view args, ReplyWriter& reply, const InfoSettings& settings) {
-  reply.Append("/showme {\n\n");
-  reply.Append(host_plugin::kColorTitle);
-  reply.Append("Help for Brevoid.dll\n");
-  reply.Append(host_plugin::kColorRule);
-  reply.Append("====================\n");
-  reply.Append(kColorReset);
+  reply.Append("/showme {");
+  host_plugin::AppendHelpHeading(reply, "Brevoid.dll");
   if (args.empty()) {
     AppendPieces(kIndex, reply);
   } else if (args == kInfoKeyword) {

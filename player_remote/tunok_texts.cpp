@@ -1,12 +1,9 @@
 #include "player_remote/tunok_texts.h"
 
-#include "host_plugin/colors.h"
+#include "host_plugin/help_format.h"
 
 namespace player_remote {
 namespace {
-
-using host_plugin::kColorName;
-using host_plugin::kColorReset;
 
 struct HelpLine {
   std::string_view name;
@@ -30,28 +27,17 @@ constexpr HelpLine kHelpLines[] = {
 
 void WriteHelp(host_plugin::ReplyWriter& reply) {
   reply.Truncate(0);
-  reply.Append("/showme {\n\n");
-  reply.Append(host_plugin::kColorTitle);
-  reply.Append("Help for Tunok.dll\n");
-  reply.Append(host_plugin::kColorRule);
-  reply.Append("==================\n");
-  reply.Append(kColorReset);
+  reply.Append("/showme {");
+  host_plugin::AppendHelpHeading(reply, "Tunok.dll");
   for (const HelpLine& line : kHelpLines) {
-    reply.Append(kColorName);
-    reply.Append(line.name);
-    reply.Append(kColorReset);
-    reply.Append(line.description);
+    host_plugin::AppendHelpEntry(reply, line.name, line.description);
   }
   reply.Append("}");
 }
 
 void WriteVersion(host_plugin::ReplyWriter& reply) {
   reply.Truncate(0);
-  reply.Append("1.0 - Call dll function ");
-  reply.Append(kColorName);
-  reply.Append("Help");
-  reply.Append(kColorReset);
-  reply.Append(" for info.");
+  host_plugin::AppendVersionLine(reply, "1.0");
 }
 
 void WriteInfo(std::string_view author, std::string_view contact, host_plugin::ReplyWriter& reply) {

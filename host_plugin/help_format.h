@@ -1,0 +1,27 @@
+// The shapes every plug-in's version line and help text share, so both
+// plug-ins look alike to the player.
+#ifndef HOST_PLUGIN_HELP_FORMAT_H_
+#define HOST_PLUGIN_HELP_FORMAT_H_
+
+#include <string_view>
+
+#include "host_plugin/reply_writer.h"
+
+namespace host_plugin {
+
+// Appends `version`, " - Call dll function ", the word Help in kColorName,
+// kColorReset and " for info.": one plain line, no host command.
+void AppendVersionLine(ReplyWriter& reply, std::string_view version);
+
+// Appends a help heading: two line ends, "Help for " and `library_file` in
+// kColorTitle, a line end, a rule of "=" as long as that title in
+// kColorRule, a line end and kColorReset.
+void AppendHelpHeading(ReplyWriter& reply, std::string_view library_file);
+
+// Appends one help entry: `name` in kColorName, kColorReset, then
+// `description` as it stands.
+void AppendHelpEntry(ReplyWriter& reply, std::string_view name, std::string_view description);
+
+}  // namespace host_plugin
+
+#endif  // HOST_PLUGIN_HELP_FORMAT_H_

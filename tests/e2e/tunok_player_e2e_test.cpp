@@ -1,0 +1,147 @@
+// Windows builds only: Tunok.dll against a running stand-in player (a real
+// window of class "Winamp v1.x" in another process, see standin_player.cpp).
+// The commands must reach the player as the messages it understands, and
+// the track report must carry the title read out of the player's memory.
+#define WIN32_LEAN_AND_MEAN
+#define NOMINMAX
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/player_remote/standin_playlist.h"
+#include "tests/support/loaded_plugin.h"
+
+namespace {
+
+using test_support::LoadedPlugin;
+
+constexpr char kLogFile[] = "standin_player_messages.txt";
+
+std::string TrackReport(const std::string& title) {
+  return "/showme {@AnsiBold()@ForeGreen()Tunok Playing Track: @ForeBlue()" + title +
+         " @AnsiReset()};/var {TunokCurrentTrack} {" + title + "}}";
+}
+
+// The stand-in player process: started by the constructor, which waits
+// until its window exists; closed by Close() or at the end of the test.
+class StandinPlayer {
+ public:
+  StandinPlayer() {
+    DeleteFileA(kLogFile);
+    std::string command_line = std::string("standin_player.exe ") + kLogFile;
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    if (!CreateProcessA(STANDIN_PLAYER_PATH, command_line.data(), nullptr, nullptr, FALSE, 0,
+                        nullptr, nullptr, &startup, &process_)) {
+      ADD_FAILURE() << "cannot start " << STANDIN_PLAYER_PATH << " (error " << GetLastError()
+                    << ")";
+      return;
+    }
+    CloseHandle(process_.hThread);
+    for (int i = 0; i < 400 && window_ == nullptr; ++i) {
+      if (WaitForSingleObject(process_.hProcess, 0) == WAIT_OBJECT_0) break;
+      window_ = FindWindowA("Winamp v1.x", nullptr);
+      if (window_ == nullptr) Sleep(25);
+    }
+    if (window_ == nullptr) {
+      ADD_FAILURE() << "the stand-in player shows no window (is there a display? "
+                       "run the Windows tests under Xvfb)";
+    }
+  }
+  ~StandinPlayer() {
+    Close();
+    if (process_.hProcess != nullptr) CloseHandle(process_.hProcess);
+  }
+  StandinPlayer(const StandinPlayer&) = delete;
+  StandinPlayer& operator=(const StandinPlayer&) = delete;
+
+  bool running() const { return window_ != nullptr; }
+
+  // Closes the player's window and waits until its process has ended.
+  void Close() {
+    if (window_ == nullptr) return;
+    PostMessageA(window_, WM_CLOSE, 0, 0);
+    window_ = nullptr;
+    EXPECT_EQ(WaitForSingleObject(process_.hProcess, 20000), WAIT_OBJECT_0);
+    DWORD exit_code = 1;
+    GetExitCodeProcess(process_.hProcess, &exit_code);
+    EXPECT_EQ(exit_code, 0u);
+  }
+
+  // Every message line the player has recorded so far.
+  static std::vector<std::string> Recorded() {
+    std::vector<std::string> lines;
+    std::ifstream log(kLogFile);
+    for (std::string line; std::getline(log, line);) lines.push_back(line);
+    return lines;
+  }
+
+ private:
+  PROCESS_INFORMATION process_ = {};
+  HWND window_ = nullptr;
+};
+
+TEST(TunokPlayerE2eTest, CommandsChangeThePlayerAndTrackInfoReadsItsTitles) {
+  StandinPlayer player;
+  ASSERT_TRUE(player.running());
+  LoadedPlugin tunok(TUNOK_PLUGIN_PATH);
+
+  for (const char* command :
+       {"Play", "Pause", "Pause", "Next", "Prev", "VolUp", "VolDown", "Mute", "Mute"}) {
+    EXPECT_EQ(tunok.Call(command, "ignored"), "") << command;
+  }
+  EXPECT_EQ(tunok.Call("TrackInfo"), TrackReport(standin_player::Title(0)));
+  EXPECT_EQ(tunok.Call("Next"), "");
+  EXPECT_EQ(tunok.Call("TrackInfo"), TrackReport("Braces \\}\\;\\@\\\\ and all"));
+  EXPECT_EQ(tunok.Call("Next"), "");
+  const std::string cut_title = standin_player::Title(2).substr(0, 255);
+  const std::string report = tunok.Call("TrackInfo");
+  EXPECT_EQ(report, TrackReport(cut_title));
+  EXPECT_EQ(report.size(), 617u);
+  EXPECT_EQ(tunok.Call("Stop"), "");
+
+  // What the player got, and its state (play state, position, volume) after each.
+  const std::vector<std::string> expected = {
+      "0x0111 40045 0 playing 0 200",  // Play
+      "0x0111 40046 0 paused 0 200",   // Pause
+      "0x0111 40046 0 playing 0 200",  // Pause again resumes
+      "0x0111 40048 0 playing 1 200",  // Next
+      "0x0111 40044 0 playing 0 200",  // Prev
+      "0x0111 40058 0 playing 0 208",  // VolUp
+      "0x0111 40059 0 playing 0 200",  // VolDown
+      "0x0400 0 122 playing 0 0",      // Mute: volume 0
+      "0x0400 0 122 playing 0 0",      // Mute again: still 0
+      "0x0400 0 125 playing 0 0",      // TrackInfo: position
+      "0x0400 0 212 playing 0 0",      //            title address
+      "0x0111 40048 0 playing 1 0",    // Next
+      "0x0400 0 125 playing 1 0",      // TrackInfo
+      "0x0400 1 212 playing 1 0",
+      "0x0111 40048 0 playing 2 0",  // Next
+      "0x0400 0 125 playing 2 0",    // TrackInfo
+      "0x0400 2 212 playing 2 0",
+      "0x0111 40047 0 stopped 2 0",  // Stop
+  };
+  EXPECT_EQ(StandinPlayer::Recorded(), expected);
+}
+
+TEST(TunokPlayerE2eTest, WithThePlayerClosedCommandsDoNothing) {
+  StandinPlayer player;
+  ASSERT_TRUE(player.running());
+  LoadedPlugin tunok(TUNOK_PLUGIN_PATH);
+  EXPECT_EQ(tunok.Call("Play"), "");
+  player.Close();
+  ASSERT_EQ(FindWindowA("Winamp v1.x", nullptr), nullptr);
+
+  for (const char* command :
+       {"Play", "Pause", "Stop", "Prev", "Next", "VolUp", "VolDown", "Mute"}) {
+    EXPECT_EQ(tunok.Call(command), "") << command;
+  }
+  EXPECT_EQ(tunok.Call("TrackInfo"), TrackReport(""));
+  EXPECT_EQ(StandinPlayer::Recorded(), std::vector<std::string>{"0x0111 40045 0 playing 0 200"});
+}
+
+}  // namespace

@@ -1,0 +1,123 @@
+// Windows builds only. Each DLL carries its own copy of the GCC runtime, and
+// with it its own DWARF-2 unwinder and its own list of registered unwind
+// tables. An exception thrown and caught inside one DLL must be handled by
+// that DLL alone: it still works while the other DLL is loaded, after the
+// other DLL is unloaded, and in either loading order.
+//
+// The exception is a real one: with nearly all of the process's address
+// space reserved, Brevoid's copy of a 16 MiB argument fails inside the DLL
+// (std::bad_alloc), and the export's boundary catches it. A broken unwinder
+// would end the process in std::terminate instead.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "host_plugin/plugin_export.h"
+#include "tests/support/loaded_plugin.h"
+
+namespace {
+
+using test_support::LoadedPlugin;
+
+// While it lives, reserves all free address space of the process but a few
+// small blocks (4 MiB in all), so that no allocation of more than 4 MiB can
+// succeed while the small ones that the test itself makes still do.
+class AddressSpaceSqueeze {
+ public:
+  AddressSpaceSqueeze() {
+    blocks_.reserve(16384);
+    for (SIZE_T size = SIZE_T{1} << 30; size >= kGranule; size /= 2) {
+      while (blocks_.size() < blocks_.capacity()) {
+        void* block = VirtualAlloc(nullptr, size, MEM_RESERVE, PAGE_NOACCESS);
+        if (block == nullptr) break;
+        blocks_.push_back({block, size});
+      }
+    }
+    // The smallest blocks go back first; together they stay below one large
+    // allocation even where some of them lie side by side.
+    SIZE_T handed_back = 0;
+    while (!blocks_.empty() && blocks_.back().size <= kHandBack - handed_back) {
+      handed_back += blocks_.back().size;
+      VirtualFree(blocks_.back().address, 0, MEM_RELEASE);
+      blocks_.pop_back();
+    }
+  }
+  ~AddressSpaceSqueeze() {
+    for (const Block& block : blocks_) VirtualFree(block.address, 0, MEM_RELEASE);
+  }
+  AddressSpaceSqueeze(const AddressSpaceSqueeze&) = delete;
+  AddressSpaceSqueeze& operator=(const AddressSpaceSqueeze&) = delete;
+
+ private:
+  static constexpr SIZE_T kGranule = 64 * 1024;
+  static constexpr SIZE_T kHandBack = 4 * 1024 * 1024;
+  struct Block {
+    void* address;
+    SIZE_T size;
+  };
+  std::vector<Block> blocks_;
+};
+
+// Makes Brevoid throw and catch std::bad_alloc inside its ItemName export,
+// and checks that the item is as before: the failed copy stored nothing,
+// and the library answers as before.
+void ThrowInsideBrevoid(LoadedPlugin& brevoid) {
+  EXPECT_EQ(brevoid.Call("ItemName", "a runed longsword"), "");
+  const std::string brief = brevoid.Call("ItemBrief", "say ");
+  std::string huge(16 * 1024 * 1024, 'x');
+  host_plugin::ExportFunction* item_name = brevoid.Export("ItemName");
+  ASSERT_NE(item_name, nullptr);
+  {
+    AddressSpaceSqueeze squeeze;
+    item_name(huge.data(), brevoid.reply().Fresh());
+  }
+  EXPECT_EQ(brevoid.reply().Text(), "");
+  EXPECT_EQ(brevoid.Call("ItemBrief", "say "), brief)
+      << "the 16 MiB name was stored: the address space was not squeezed";
+}
+
+TEST(Win32UnwindE2eTest, ExceptionInsideBrevoidWhileTunokIsLoadedAndAfterItIsUnloaded) {
+  LoadedPlugin brevoid(BREVOID_PLUGIN_PATH);
+  auto tunok = std::make_unique<LoadedPlugin>(TUNOK_PLUGIN_PATH);
+  ThrowInsideBrevoid(brevoid);
+  EXPECT_EQ(tunok->Call("Play"), "");
+  tunok.reset();
+  ThrowInsideBrevoid(brevoid);
+}
+
+TEST(Win32UnwindE2eTest, ExceptionInsideBrevoidAfterTheEarlierLoadedTunokIsUnloaded) {
+  auto tunok = std::make_unique<LoadedPlugin>(TUNOK_PLUGIN_PATH);
+  LoadedPlugin brevoid(BREVOID_PLUGIN_PATH);
+  EXPECT_EQ(tunok->Call("Stop"), "");
+  tunok.reset();
+  ThrowInsideBrevoid(brevoid);
+  EXPECT_THROW(throw std::runtime_error("the test program's own"), std::runtime_error);
+}
+
+#if defined(SHARED_GCC_RUNTIME_DIR)
+// GCC's start-up code in a DLL registers the DLL's unwind tables with the
+// shared runtime when the process already holds it, while the DLL throws
+// with its own static unwinder; the plug-in registers them with its own.
+TEST(Win32UnwindE2eTest, ExceptionInsideBrevoidWhileTheProcessHoldsTheSharedGccRuntime) {
+  // The thread library first: the runtime's loader would not look for it in
+  // the runtime's folder.
+  std::vector<HMODULE> shared_runtime;
+  for (const char* dll : {"/libwinpthread-1.dll", "/libgcc_s_dw2-1.dll"}) {
+    const std::string path = std::string(SHARED_GCC_RUNTIME_DIR) + dll;
+    shared_runtime.push_back(LoadLibraryA(path.c_str()));
+    ASSERT_NE(shared_runtime.back(), nullptr) << "cannot load " << path;
+  }
+  {
+    LoadedPlugin brevoid(BREVOID_PLUGIN_PATH);
+    ThrowInsideBrevoid(brevoid);
+  }
+  for (auto it = shared_runtime.rbegin(); it != shared_runtime.rend(); ++it) FreeLibrary(*it);
+}
+#endif
+
+}  // namespace
