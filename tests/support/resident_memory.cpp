@@ -4,8 +4,9 @@
 // Version 2 maps GetProcessMemoryInfo to K32GetProcessMemoryInfo, which
 // KERNEL32 exports: no psapi import.
 #define PSAPI_VERSION 2
-#include <psapi.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <psapi.h>
 #else
 #include <unistd.h>
 
