@@ -40,6 +40,7 @@ bool ReplyWriter::Append(std::string_view text) {
 }
 
 bool ReplyWriter::AppendHostSafe(std::string_view text) {
+  if (!text.empty() && NeedsHostEscape(text.front())) PairTrailingBackslash();
   for (;;) {
     const auto special =
         std::find_if(text.begin(), text.end(), [](char c) { return NeedsHostEscape(c); });
@@ -51,6 +52,12 @@ bool ReplyWriter::AppendHostSafe(std::string_view text) {
     if (!Append(std::string_view(pair, 2))) return false;
     text.remove_prefix(run + 1);
   }
+}
+
+void ReplyWriter::PairTrailingBackslash() {
+  std::size_t run = 0;
+  while (run < size_ && reply_[size_ - 1 - run] == kHostEscape) ++run;
+  if (run % 2 == 1) Append(kHostEscape);
 }
 
 bool ReplyWriter::AppendIfRoom(std::string_view text, std::size_t keep_free) {

@@ -37,9 +37,17 @@ class ReplyWriter {
   bool Append(char c) { return Append(std::string_view(&c, 1)); }
 
   // Appends the host-safe form of `text`: every { } ; @ \ in it is preceded
-  // by a backslash. Each such pair is one unit. Returns true iff all of it
-  // was written.
+  // by a backslash. Each such pair is one unit. When `text` begins with such
+  // a byte, a backslash left unpartnered at the end of what is already
+  // written (see PairTrailingBackslash) is partnered first, so the escape
+  // stays with its byte. Returns true iff all of it was written.
   bool AppendHostSafe(std::string_view text);
+
+  // When the text ends in an odd run of backslashes, the host would take
+  // the last one as the escape of whatever comes next: an escape of ours
+  // behind it would then stand for itself and free the byte it guards. This
+  // appends one more backslash, so the run stands for backslashes only.
+  void PairTrailingBackslash();
 
   // Appends `text` only if it fits whole and still leaves `keep_free` bytes
   // of room; otherwise writes nothing and leaves the writer as it was (not

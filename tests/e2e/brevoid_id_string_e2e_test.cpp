@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host_plugin/plugin_export.h"
+#include "host_sim/command_parser.h"
 #include "tests/support/loaded_plugin.h"
 
 namespace {
@@ -122,6 +123,33 @@ TEST(BrevoidIdStringE2eTest, ItemBriefPutsTheBriefBehindTheCallersCommand) {
     SetItem(c.calls);
     EXPECT_EQ(Brevoid().Call("ItemBrief", c.args), c.expected) << c.what;
     EXPECT_EQ(Brevoid().Call("ItemBrief", c.args), c.expected) << c.what << ", called again";
+  }
+}
+
+// A caller's text that ends in a backslash must not take the escape that
+// guards the item's first byte: the host still runs one game command, and
+// the name reaches the game as text.
+TEST(BrevoidIdStringE2eTest, BackslashBeforeTheNameCannotFreeItsFirstByte) {
+  struct Case {
+    const char* builder;
+    std::string_view args;
+    std::string_view expected;
+  };
+  const Case cases[] = {
+      {"ItemBrief", "say \\", "say \\\\\\;quit: Loc()"},
+      {"ItemBrief", "say \\\\", "say \\\\\\;quit: Loc()"},
+      {"ItemCustom", "say \\%n", "say \\\\\\;quit"},
+      {"ItemCustom", "say \\\\%n", "say \\\\\\;quit"},
+  };
+  SetItem({{"ItemName", ";quit"}});
+  for (const Case& c : cases) {
+    const std::string reply = Brevoid().Call(c.builder, c.args);
+    EXPECT_EQ(reply, c.expected) << c.builder << " '" << c.args << "'";
+    const auto commands = host_sim::ParseCommandLine(reply, host_sim::LineOrigin::kReply);
+    ASSERT_EQ(commands.size(), 1u) << c.builder << " '" << c.args << "': " << reply;
+    const auto* command = std::get_if<host_sim::HostCommand>(&commands[0]);
+    ASSERT_NE(command, nullptr) << reply;
+    EXPECT_EQ(command->kind, host_sim::HostCommand::Kind::kGame) << reply;
   }
 }
 

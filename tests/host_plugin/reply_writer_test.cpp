@@ -55,6 +55,30 @@ TEST(ReplyWriterTest, CutsAtCapacityWithoutSplittingEscapePairs) {
   }
 }
 
+// The escape that guards a field's first byte must not pair with a
+// backslash already written, or the host would run that byte.
+TEST(ReplyWriterTest, PartnersATrailingBackslashBeforeAnEscapedByte) {
+  struct Case {
+    std::string_view plain;
+    std::string_view host_safe;
+    std::string_view expected;
+  };
+  const Case cases[] = {
+      {"say \\", ";quit", "say \\\\\\;quit"},
+      {"say \\\\", ";quit", "say \\\\\\;quit"},
+      {"say \\\\\\", "@x", "say \\\\\\\\\\@x"},
+      {"say \\", "quit", "say \\quit"},  // a plain first byte is the player's to escape
+      {"\\", "", "\\"},
+  };
+  for (const Case& c : cases) {
+    GuardedReply buffer(32);
+    ReplyWriter writer(buffer.data(), 32);
+    writer.Append(c.plain);
+    writer.AppendHostSafe(c.host_safe);
+    EXPECT_EQ(buffer.Text(), c.expected) << "'" << c.plain << "' + '" << c.host_safe << "'";
+  }
+}
+
 TEST(ReplyWriterTest, StaysFullOnceSomethingWasDropped) {
   GuardedReply buffer(6);
   ReplyWriter writer(buffer.data(), 6);
