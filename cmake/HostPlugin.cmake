@@ -20,7 +20,8 @@ function(add_host_plugin name)
       # One self-contained file: the GCC runtime is linked in, unused sections
       # are dropped and, outside Debug, symbols stripped.
       target_sources(${name} PRIVATE "${PROJECT_SOURCE_DIR}/host_plugin/quiet_terminate.cpp"
-                                     "${PROJECT_SOURCE_DIR}/host_plugin/unwind_tables.cpp")
+                                     "${PROJECT_SOURCE_DIR}/host_plugin/unwind_tables.cpp"
+                                     "${PROJECT_SOURCE_DIR}/host_plugin/exception_pool_release.cpp")
       target_link_options(${name} PRIVATE -static -static-libgcc -static-libstdc++
                           "LINKER:--gc-sections" "$<$<NOT:$<CONFIG:Debug>>:-s>")
     endif()
