@@ -1,4 +1,4 @@
-// Each plug-in loaded, called and unloaded 10,000 times in one process, the
+// Each plug-in loaded, called and unloaded many times in one process, the
 // way a host that reloads its plug-ins treats them: every load starts from
 // the default tables and an empty item, whatever the load before it left
 // behind, and the loop holds the process's memory flat. Under the sanitize
@@ -29,9 +29,14 @@ constexpr bool kUnderAddressSanitizer = false;
 constexpr bool kUnderAddressSanitizer = false;
 #endif
 
-constexpr int kCycles = 10000;
+// The build may set fewer cycles where the platform caps the loads of one
+// process (see tests/CMakeLists.txt).
+#ifndef LOAD_UNLOAD_CYCLES
+#define LOAD_UNLOAD_CYCLES 10000
+#endif
+constexpr int kCycles = LOAD_UNLOAD_CYCLES;
 // The footprint is taken once the loader's own caches have warmed up.
-constexpr int kWarmCycles = 1000;
+constexpr int kWarmCycles = kCycles / 10;
 // Generous: a leak of one table's storage per load would pass it tenfold.
 constexpr std::size_t kResidentGrowthLimit = 4 << 20;
 
