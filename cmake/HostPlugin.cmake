@@ -1,3 +1,5 @@
+include(DefExports)
+
 # add_host_plugin(<Name> DEF <file.def> SOURCES ...)
 #
 # Builds a host plug-in module named exactly <Name> plus the platform's module
@@ -26,13 +28,10 @@ function(add_host_plugin name)
                           "LINKER:--gc-sections" "$<$<NOT:$<CONFIG:Debug>>:-s>")
     endif()
   else()
-    file(STRINGS "${def_file}" def_lines)
+    read_def_exports("${def_file}" names)
     set(exports "")
-    foreach(line IN LISTS def_lines)
-      string(STRIP "${line}" line)
-      if(line MATCHES "^[A-Za-z_][A-Za-z0-9_]*$" AND NOT line STREQUAL "EXPORTS")
-        string(APPEND exports "    ${line};\n")
-      endif()
+    foreach(export_name IN LISTS names)
+      string(APPEND exports "    ${export_name};\n")
     endforeach()
     set(map_file "${CMAKE_CURRENT_BINARY_DIR}/${name}.map")
     file(WRITE "${map_file}" "{\n  global:\n${exports}  local: *;\n};\n")

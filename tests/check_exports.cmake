@@ -1,5 +1,6 @@
 # Fails unless the dynamic symbol table of MODULE defines exactly the names
 # listed under EXPORTS in DEF.
+include("${CMAKE_CURRENT_LIST_DIR}/../cmake/DefExports.cmake")
 execute_process(COMMAND "${NM}" -D --defined-only --format=posix "${MODULE}"
                 OUTPUT_VARIABLE nm_output RESULT_VARIABLE nm_result)
 if(NOT nm_result EQUAL 0)
@@ -13,14 +14,7 @@ foreach(line IN LISTS nm_lines)
   endif()
 endforeach()
 
-file(STRINGS "${DEF}" def_lines)
-set(expected "")
-foreach(line IN LISTS def_lines)
-  string(STRIP "${line}" line)
-  if(line MATCHES "^[A-Za-z_][A-Za-z0-9_]*$" AND NOT line STREQUAL "EXPORTS")
-    list(APPEND expected "${line}")
-  endif()
-endforeach()
+read_def_exports("${DEF}" expected)
 
 list(SORT exported)
 list(SORT expected)

@@ -5,6 +5,7 @@
 # under EXPORTS in DEF (plain, undecorated) and that imports from no DLL
 # but the system's own: a DLL that needs libstdc++-6.dll, libgcc_s_*.dll or
 # libwinpthread-1.dll does not load in a host folder that lacks them.
+include("${CMAKE_CURRENT_LIST_DIR}/../cmake/DefExports.cmake")
 cmake_minimum_required(VERSION 3.25)
 set(system_dlls kernel32.dll user32.dll msvcrt.dll)
 
@@ -47,14 +48,7 @@ foreach(line IN LISTS lines)
   endif()
 endforeach()
 
-file(STRINGS "${DEF}" def_lines)
-set(expected "")
-foreach(line IN LISTS def_lines)
-  string(STRIP "${line}" line)
-  if(line MATCHES "^[A-Za-z_][A-Za-z0-9_]*$" AND NOT line STREQUAL "EXPORTS")
-    list(APPEND expected "${line}")
-  endif()
-endforeach()
+read_def_exports("${DEF}" expected)
 list(SORT exported)
 list(SORT expected)
 if(NOT exported STREQUAL expected)
