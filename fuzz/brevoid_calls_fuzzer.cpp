@@ -27,11 +27,11 @@
 #include <variant>
 #include <vector>
 
-#include "fuzz/guarded_buffer.h"
 #include "fuzz/reply_reading.h"
 #include "host_plugin/plugin_export.h"
 #include "host_sim/command_parser.h"
 #include "item_id/loaded_state.h"
+#include "tests/support/guard_page_buffer.h"
 
 #define BREVOID_EXPORT(name) HOST_PLUGIN_EXPORT(name);
 #include "brevoid_exports.inc"
@@ -165,7 +165,7 @@ std::string Repeated(std::string_view text, std::uint8_t repeat, std::size_t* bu
 
 class Session {
  public:
-  explicit Session(fuzz::GuardedBuffer& reply) : reply_(reply) {
+  explicit Session(test_support::GuardPageBuffer& reply) : reply_(reply) {
     item_id::IdState& state = item_id::LoadedState();
     std::destroy_at(&state);
     std::construct_at(&state);
@@ -282,7 +282,7 @@ class Session {
     expect(reading.host_functions == 0, "reply calls a host function");
   }
 
-  fuzz::GuardedBuffer& reply_;
+  test_support::GuardPageBuffer& reply_;
   std::string name_;
   bool untouched_ = false;
 };
@@ -315,7 +315,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
-  static fuzz::GuardedBuffer reply(host_plugin::kReplyCapacity);
+  static test_support::GuardPageBuffer reply(host_plugin::kReplyCapacity);
   Session session(reply);
   std::size_t pos = 0;
   std::size_t repeat_budget = kRepeatBudget;

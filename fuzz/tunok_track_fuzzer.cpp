@@ -20,13 +20,13 @@
 #include <string_view>
 #include <vector>
 
-#include "fuzz/guarded_buffer.h"
 #include "fuzz/reply_reading.h"
 #include "host_plugin/plugin_export.h"
 #include "host_plugin/reply_writer.h"
 #include "host_sim/command_parser.h"
 #include "player_remote/player_platform.h"
 #include "player_remote/player_remote.h"
+#include "tests/support/guard_page_buffer.h"
 
 namespace {
 
@@ -169,7 +169,7 @@ void CheckReport(std::string_view reply, const std::string& title) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static fuzz::GuardedBuffer reply(host_plugin::kReplyCapacity);
+  static test_support::GuardPageBuffer reply(host_plugin::kReplyCapacity);
   FuzzedDataProvider input(data, size);
   const auto command = static_cast<player_remote::PlayerCommand>(
       input.ConsumeIntegralInRange<int>(0, static_cast<int>(player_remote::PlayerCommand::kMute)));

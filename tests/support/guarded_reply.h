@@ -8,31 +8,26 @@
 #include <string_view>
 
 #include "host_plugin/plugin_export.h"
+#include "tests/support/guard_page_buffer.h"
 
 namespace test_support {
 
 class GuardedReply {
  public:
-  explicit GuardedReply(std::size_t capacity = host_plugin::kReplyCapacity);
-  ~GuardedReply();
-  GuardedReply(const GuardedReply&) = delete;
-  GuardedReply& operator=(const GuardedReply&) = delete;
+  explicit GuardedReply(std::size_t capacity = host_plugin::kReplyCapacity) : buffer_(capacity) {}
 
   // Makes the buffer what the host hands over: "" followed by filler bytes
   // that are not NUL, so a missing terminator shows.
-  char* Fresh();
-  char* data() { return reply_; }
-  std::size_t capacity() const { return capacity_; }
+  char* Fresh() { return buffer_.Fresh(); }
+  char* data() { return buffer_.data(); }
+  std::size_t capacity() const { return buffer_.capacity(); }
 
   // The text up to the first NUL. Fails the current test (and returns what
   // is there) when no NUL lies within the capacity.
   std::string_view Text() const;
 
  private:
-  void* mapping_ = nullptr;
-  std::size_t mapping_size_ = 0;
-  char* reply_ = nullptr;
-  std::size_t capacity_;
+  GuardPageBuffer buffer_;
 };
 
 }  // namespace test_support

@@ -1,21 +1,22 @@
 // A reply buffer of `capacity` bytes whose last byte sits right before an
 // inaccessible page: a plug-in that writes one byte past the capacity
 // faults at once, even where AddressSanitizer's redzones would not reach.
-#ifndef FUZZ_GUARDED_BUFFER_H_
-#define FUZZ_GUARDED_BUFFER_H_
+// Free of any test framework, so the fuzz targets use it too.
+#ifndef TESTS_SUPPORT_GUARD_PAGE_BUFFER_H_
+#define TESTS_SUPPORT_GUARD_PAGE_BUFFER_H_
 
 #include <cstddef>
 #include <string_view>
 #include <vector>
 
-namespace fuzz {
+namespace test_support {
 
-class GuardedBuffer {
+class GuardPageBuffer {
  public:
-  explicit GuardedBuffer(std::size_t capacity);
-  ~GuardedBuffer();
-  GuardedBuffer(const GuardedBuffer&) = delete;
-  GuardedBuffer& operator=(const GuardedBuffer&) = delete;
+  explicit GuardPageBuffer(std::size_t capacity);
+  ~GuardPageBuffer();
+  GuardPageBuffer(const GuardPageBuffer&) = delete;
+  GuardPageBuffer& operator=(const GuardPageBuffer&) = delete;
 
   // Makes the buffer what the host hands over: "" followed by kFiller bytes,
   // so that a missing terminator or a stray write shows.
@@ -28,6 +29,9 @@ class GuardedBuffer {
   // capacity, *terminated becomes false and the whole buffer is returned.
   std::string_view Text(bool* terminated) const;
 
+  char* data() { return data_; }
+  std::size_t capacity() const { return capacity_; }
+
   static constexpr char kFiller = 0x5A;
 
  private:
@@ -38,6 +42,6 @@ class GuardedBuffer {
   std::size_t capacity_;
 };
 
-}  // namespace fuzz
+}  // namespace test_support
 
-#endif  // FUZZ_GUARDED_BUFFER_H_
+#endif  // TESTS_SUPPORT_GUARD_PAGE_BUFFER_H_
