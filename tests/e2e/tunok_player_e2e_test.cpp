@@ -42,7 +42,9 @@ class StandinPlayer {
       return;
     }
     CloseHandle(process_.hThread);
-    for (int i = 0; i < 400 && window_ == nullptr; ++i) {
+    // The first window of a fresh Wine prefix can take many seconds on a
+    // loaded machine; the wait ends as soon as the window is there.
+    for (int i = 0; i < 2400 && window_ == nullptr; ++i) {
       if (WaitForSingleObject(process_.hProcess, 0) == WAIT_OBJECT_0) break;
       window_ = FindWindowA("Winamp v1.x", nullptr);
       if (window_ == nullptr) Sleep(25);
@@ -52,9 +54,16 @@ class StandinPlayer {
                        "run the Windows tests under Xvfb)";
     }
   }
+  // A player that is still running (its window never came, or it did not
+  // close) is ended, so that no later test finds it.
   ~StandinPlayer() {
     Close();
-    if (process_.hProcess != nullptr) CloseHandle(process_.hProcess);
+    if (process_.hProcess == nullptr) return;
+    if (WaitForSingleObject(process_.hProcess, 0) != WAIT_OBJECT_0) {
+      TerminateProcess(process_.hProcess, 1);
+      WaitForSingleObject(process_.hProcess, 5000);
+    }
+    CloseHandle(process_.hProcess);
   }
   StandinPlayer(const StandinPlayer&) = delete;
   StandinPlayer& operator=(const StandinPlayer&) = delete;
