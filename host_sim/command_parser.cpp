@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "host_plugin/host_safe.h"
+
 namespace host_sim {
 namespace {
 
@@ -34,8 +36,6 @@ const std::vector<CommandSyntax>& Commands() {
   return commands;
 }
 
-constexpr char kEscape = '\\';
-
 bool IsSpace(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
@@ -59,7 +59,7 @@ std::vector<Segment> SplitAtSeparators(std::string_view line) {
   int depth = 0;
   for (std::size_t i = 0; i < line.size(); ++i) {
     const char c = line[i];
-    if (c == kEscape) {
+    if (c == host_plugin::kHostEscape) {
       ++i;
     } else if (c == '{') {
       ++depth;
@@ -88,7 +88,7 @@ std::size_t ClosingBrace(std::string_view text, std::size_t open) {
   int depth = 0;
   for (std::size_t i = open; i < text.size(); ++i) {
     const char c = text[i];
-    if (c == kEscape) {
+    if (c == host_plugin::kHostEscape) {
       ++i;
     } else if (c == '{') {
       ++depth;
@@ -164,7 +164,7 @@ std::string ResolveText(std::string_view text) {
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
-    if (c == kEscape && i + 1 < text.size()) {
+    if (c == host_plugin::kHostEscape && i + 1 < text.size()) {
       out.push_back(text[++i]);
       continue;
     }
