@@ -2,7 +2,8 @@
 # INSTALL.txt at the top of the archive, nothing else.
 include_guard(GLOBAL)
 
-install(TARGETS Brevoid Tunok LIBRARY DESTINATION . COMPONENT plugins)
+# The DLLs that the build left in its plugins/ folder, the ones the tests load.
+install(FILES $<TARGET_FILE:Brevoid> $<TARGET_FILE:Tunok> DESTINATION . COMPONENT plugins)
 # With Windows line ends, for every text editor there.
 configure_file("${CMAKE_CURRENT_LIST_DIR}/release_install.txt" "${CMAKE_BINARY_DIR}/INSTALL.txt"
                @ONLY NEWLINE_STYLE CRLF)
