@@ -111,7 +111,9 @@ Outcome RunLines(host_sim::LineSource& source, const std::string& name,
     }
     if (IsQuit(line)) return Outcome::kQuit;
     session.RunTypedLine(line, where);
-    if (!std::cout) return Outcome::kOutputLost;
+    // Each line's output is out before the next line is read, which may wait
+    // for a person or a pipe.
+    if (!std::cout.flush()) return Outcome::kOutputLost;
   }
 }
 
