@@ -20,6 +20,8 @@ bool EnableColorOnTerminal();
 // Makes the standard streams carry bytes as they are, with no line-end
 // translation and no end-of-file byte, so a transcript is the same on every
 // platform and a script reads the same from standard input as from a file.
+// Input typed at a Windows console stays as the console gives it, so that
+// Ctrl-Z still ends it.
 void UseBinaryStreams();
 
 // Returns the path of the running program, or an empty path when the

@@ -32,11 +32,16 @@ namespace {
 constexpr int kFailed = 1;
 constexpr int kBadOption = 2;
 
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
 // A script to run: a file opened before any line runs, or standard input.
 struct Input {
-  std::string name;  // in error lines: "name:line"
-  std::FILE* file;
-  bool owned;
+  std::string name;                               // in error lines: "name:line"
+  std::unique_ptr<std::FILE, FileCloser> opened;  // null for standard input
+
+  std::FILE* file() const { return opened ? opened.get() : stdin; }
 };
 
 // One line on standard error, after what standard output holds so far.
@@ -59,21 +64,17 @@ std::optional<std::vector<Input>> OpenScripts(const std::vector<std::string>& pa
   std::vector<Input> inputs;
   for (const std::string& path : paths) {
     if (path == "-") {
-      inputs.push_back({"stdin", stdin, false});
+      inputs.push_back({"stdin", nullptr});
       continue;
     }
     std::error_code ignored;
-    std::FILE* file =
-        std::filesystem::is_directory(path, ignored) ? nullptr : std::fopen(path.c_str(), "rb");
+    const bool folder = std::filesystem::is_directory(path, ignored);
+    std::FILE* file = folder ? nullptr : std::fopen(path.c_str(), "rb");
     if (file == nullptr) {
-      const int reason = std::filesystem::is_directory(path, ignored) ? EISDIR : errno;
-      Complain("cannot read " + path + ": " + std::strerror(reason));
-      for (const Input& input : inputs) {
-        if (input.owned) std::fclose(input.file);
-      }
+      Complain("cannot read " + path + ": " + std::strerror(folder ? EISDIR : errno));
       return std::nullopt;
     }
-    inputs.push_back({path, file, true});
+    inputs.push_back({path, std::unique_ptr<std::FILE, FileCloser>(file)});
   }
   return inputs;
 }
@@ -117,21 +118,20 @@ Outcome RunLines(host_sim::LineSource& source, const std::string& name,
   }
 }
 
-// Runs the scripts in order, or standard input when there is none.
-Outcome RunInputs(const std::vector<Input>& inputs, host_sim::HostSession& session, bool* failed) {
+// Runs the inputs in order, until /quit or lost output.
+void RunInputs(const std::vector<Input>& inputs, host_sim::HostSession& session, bool* failed) {
   for (const Input& input : inputs) {
     Outcome outcome;
-    if (input.file == stdin && host_sim::StdinIsTerminal() && host_sim::StdoutIsTerminal()) {
+    if (input.file() == stdin && host_sim::StdinIsTerminal() && host_sim::StdoutIsTerminal()) {
       const std::unique_ptr<host_sim::LineSource> terminal = host_sim::OpenTerminalInput();
       outcome = RunLines(*terminal, input.name, session, failed);
       if (outcome == Outcome::kDone) std::cout << '\n';  // after the last prompt
     } else {
-      host_sim::LineReader reader(input.file);
+      host_sim::LineReader reader(input.file());
       outcome = RunLines(reader, input.name, session, failed);
     }
-    if (outcome != Outcome::kDone) return outcome;
+    if (outcome != Outcome::kDone) return;
   }
-  return Outcome::kDone;
 }
 
 // -V: the version, then each plug-in module in the folder with the reply of
@@ -202,9 +202,6 @@ int Run(int argc, char** argv) {
   host_sim::HostSession session({folder.path(), color, options->trace}, std::cout, std::cerr);
   bool failed = false;
   RunInputs(*inputs, session, &failed);
-  for (const Input& input : *inputs) {
-    if (input.owned) std::fclose(input.file);
-  }
   return Finish(failed || session.had_errors() ? kFailed : 0);
 }
 
