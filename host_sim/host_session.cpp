@@ -126,7 +126,7 @@ void HostSession::CallExport(const std::string& library_name, const std::string&
     Diagnostic(std::string(origin.where) +
                ": trace: " + std::string(2 * static_cast<std::size_t>(origin.depth), ' ') +
                library_name + " " + export_name + " " + Quoted(args) + " -> " +
-               (!reply           ? "(no end)"
+               (!reply           ? "(a reply without its end)"
                 : reply->empty() ? "(no reply)"
                                  : Quoted(*reply)));
   }
