@@ -439,9 +439,13 @@ class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+      // With --benchmark_display_aggregates_only only the aggregates come
+      // here; their median stands in for the repetitions.
+      const bool repetition = run.run_type == Run::RT_Iteration;
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      if (run.error_occurred || (!repetition && !median)) continue;
       Figure& figure = figures_[FigureKey(run)];
-      figure.cpu_times.push_back(run.GetAdjustedCPUTime());
+      (repetition ? figure.cpu_times : figure.median_cpu_times).push_back(run.GetAdjustedCPUTime());
       for (const auto& [name, counter] : run.counters) figure.counters[name] = counter.value;
     }
     ConsoleReporter::ReportRuns(runs);
@@ -468,9 +472,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
  private:
   struct Figure {
     std::vector<double> cpu_times;
+    std::vector<double> median_cpu_times;
     std::map<std::string, double> counters;
     double Median() const {
-      std::vector<double> sorted = cpu_times;
+      std::vector<double> sorted = cpu_times.empty() ? median_cpu_times : cpu_times;
       std::sort(sorted.begin(), sorted.end());
       const std::size_t middle = sorted.size() / 2;
       return sorted.size() % 2 == 1 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
@@ -496,7 +501,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
   }
 
   // ItemCustom against memcpy at every offset of the sweep: the offset of
-  // the median ratio and the offset of the worst.
+  // the median ratio, of the worst ratio, and where ItemCustom is slowest.
   void PlainFormatRatios() const {
     struct AtOffset {
       double ratio, time, baseline_time;
@@ -515,15 +520,20 @@ class RatioReporter : public benchmark::ConsoleReporter {
               [](const AtOffset& a, const AtOffset& b) { return a.ratio < b.ratio; });
     const AtOffset& median = swept[swept.size() / 2];
     const AtOffset& worst = swept.back();
-    const std::string count = std::to_string(swept.size());
-    const std::string median_note = "target <= 3.0, median of " + count + " offsets (offset " +
-                                    std::to_string(median.offset) + ")";
-    const std::string worst_note =
-        "worst of " + count + " offsets (offset " + std::to_string(worst.offset) + ")";
+    const AtOffset& slowest =
+        *std::max_element(swept.begin(), swept.end(),
+                          [](const AtOffset& a, const AtOffset& b) { return a.time < b.time; });
+    const std::string of_offsets = " of " + std::to_string(swept.size()) + " offsets (offset ";
+    const std::string median_note =
+        "target <= 3.0, median" + of_offsets + std::to_string(median.offset) + ")";
+    const std::string worst_note = "worst ratio" + of_offsets + std::to_string(worst.offset) + ")";
+    const std::string slowest_note = "slowest" + of_offsets + std::to_string(slowest.offset) + ")";
     PrintRatioLine("BM_ItemCustom_Plain5000", median.time, median.baseline_time,
                    median_note.c_str());
     PrintRatioLine("BM_ItemCustom_Plain5000/worst_offset", worst.time, worst.baseline_time,
                    worst_note.c_str());
+    PrintRatioLine("BM_ItemCustom_Plain5000/slowest_offset", slowest.time, slowest.baseline_time,
+                   slowest_note.c_str());
   }
 
   void PrintCounterAllocations(const char* name, const char* counter,
