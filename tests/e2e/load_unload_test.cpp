@@ -40,8 +40,8 @@ constexpr int kCycles = 10000;
 // Generous: a leak of one table's storage per load would pass it tenfold.
 constexpr std::size_t kResidentGrowthLimit = 4 << 20;
 #if defined(_WIN32)
-// The GCC runtime's unwinder makes one semaphore per load, which no unload
-// closes; a process can hold millions of handles.
+// The statically linked C++ runtime makes a semaphore for a lock of its own
+// at every load, which no unload closes; a process can hold millions.
 constexpr long kHandlesKeptPerLoad = 1;
 #else
 constexpr long kHandlesKeptPerLoad = 0;
