@@ -1,6 +1,6 @@
 # The release zip for players (`cpack --preset win32`): the two DLLs and
-# plugin-host.exe at the top of the archive, with INSTALL.txt, LICENSE and
-# the example scripts; SHA256SUMS beside it. Two builds of one commit
+# plugin-host.exe at the top of the archive, with the player's guide, LICENSE
+# and the example scripts; SHA256SUMS beside it. Two builds of one commit
 # give the same zip byte for byte (cmake/ReproducibleZip.cmake).
 include_guard(GLOBAL)
 
@@ -26,7 +26,7 @@ function(install_release_text source destination)
   install(FILES "${staged}" DESTINATION "${destination_dir}" COMPONENT plugins)
 endfunction()
 
-install_release_text(cmake/release_install.txt INSTALL.txt)
+install_release_text(docs/GUIDE.txt GUIDE.txt)
 install_release_text(LICENSE LICENSE.txt)
 file(GLOB example_scripts RELATIVE "${PROJECT_SOURCE_DIR}" CONFIGURE_DEPENDS
      "${PROJECT_SOURCE_DIR}/examples/*.txt")
