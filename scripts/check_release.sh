@@ -2,7 +2,9 @@
 # Checks the release zip of the win32 preset: builds it here (when it is not
 # built already), checks that it holds exactly the DLLs and plugin-host.exe
 # of the build, the guide, LICENSE and the example scripts (texts with
-# Windows line ends) and that SHA256SUMS matches it; then builds it again
+# Windows line ends), that SHA256SUMS matches it, and that the unpacked
+# plugin-host.exe runs the guide's scripts as the guide says (under Wine,
+# finding the DLLs beside it); then builds it again
 # from a copy of the source tree in a folder of another name and depth, with
 # the tests off, and checks that the DLLs, plugin-host.exe, the zip and
 # SHA256SUMS come out the same, byte for byte.
@@ -47,6 +49,12 @@ is_crlf_copy "${unpacked}/LICENSE.txt" LICENSE || fail "LICENSE.txt is not LICEN
 for script in examples/*.txt; do
   is_crlf_copy "${unpacked}/${script}" "${script}" || fail "${script} in the zip is not ${script} with CR LF"
 done
+transcript=$(cd "${unpacked}" &&
+  WINEPREFIX="${PWD}/../win32/wineprefix" WINEDEBUG=-all \
+    wine plugin-host.exe --no-color 'examples\identify_item.txt' 'examples\formats.txt' 2>/dev/null) ||
+  fail "plugin-host.exe from the zip failed on the guide's scripts"
+[[ "${transcript}" == "$(cat tests/golden/formats.expected)" ]] ||
+  fail "plugin-host.exe from the zip printed"$'\n'"${transcript}"$'\n'"instead of tests/golden/formats.expected"
 
 copy=build/reproducible/another/folder/gloamery-plugins
 rm -rf build/reproducible
