@@ -6,8 +6,8 @@
 # plugin-host.exe runs the guide's scripts as the guide says (under Wine,
 # finding the DLLs beside it); then builds it again
 # from a copy of the source tree in a folder of another name and depth, with
-# the tests off, and checks that the DLLs, plugin-host.exe, the zip and
-# SHA256SUMS come out the same, byte for byte.
+# the tests and benchmarks off, and checks that the DLLs, plugin-host.exe,
+# the zip and SHA256SUMS come out the same, byte for byte.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -60,7 +60,7 @@ copy=build/reproducible/another/folder/gloamery-plugins
 rm -rf build/reproducible
 mkdir -p "${copy}"
 tar -c --exclude=./build --exclude=./.git . | tar -x -C "${copy}"
-(cd "${copy}" && build_release -DPLUGINS_BUILD_TESTS=OFF)
+(cd "${copy}" && build_release -DPLUGINS_BUILD_TESTS=OFF -DPLUGINS_BUILD_BENCHMARKS=OFF)
 for file in plugins/Brevoid.dll plugins/Tunok.dll plugin-host.exe "$(basename "${zip}")" SHA256SUMS; do
   cmp -s "build/win32/${file}" "${copy}/build/win32/${file}" ||
     fail "not reproducible: build/win32/${file} differs from ${copy}/build/win32/${file}"
