@@ -1,16 +1,30 @@
 #include "item_id/abbr_table.h"
 
 namespace item_id {
+namespace {
 
-AbbrTable::AbbrTable() { entries_.reserve(kInitialCapacity); }
+// The key's length and its first and last bytes in one word: two keys with
+// different summaries differ. The empty key's summary is 0, which no other
+// key has.
+std::uint64_t KeySummary(std::string_view key) {
+  if (key.empty()) return 0;
+  return std::uint64_t{key.size()} << 16 |
+         std::uint64_t{static_cast<unsigned char>(key.front())} << 8 |
+         std::uint64_t{static_cast<unsigned char>(key.back())};
+}
+
+}  // namespace
+
+AbbrTable::AbbrTable() { slots_.reserve(kInitialCapacity); }
 
 AbbrTable::~AbbrTable() { Clear(); }
 
 AbbrEntry* AbbrTable::Find(std::string_view key) {
-  for (std::size_t i = 0; i < entries_.size(); ++i) {
-    if (entries_[i]->key == key) {
+  const std::uint64_t summary = KeySummary(key);
+  for (std::size_t i = 0; i < slots_.size(); ++i) {
+    if (slots_[i].key_summary == summary && slots_[i].entry->key == key) {
       cursor_ = static_cast<std::int32_t>(i);
-      return entries_[i].get();
+      return slots_[i].entry.get();
     }
   }
   return nullptr;
@@ -21,32 +35,33 @@ void AbbrTable::Set(std::string_view key, std::string_view abbr) {
     entry->abbr.assign(abbr);
     return;
   }
-  auto entry = std::make_unique<AbbrEntry>(AbbrEntry{std::string(key), std::string(abbr)});
-  if (entries_.size() == entries_.capacity()) entries_.reserve(entries_.capacity() + kGrowth);
-  entries_.push_back(std::move(entry));
+  Slot slot{KeySummary(key),
+            std::make_unique<AbbrEntry>(AbbrEntry{std::string(key), std::string(abbr)})};
+  if (slots_.size() == slots_.capacity()) slots_.reserve(slots_.capacity() + kGrowth);
+  slots_.push_back(std::move(slot));
 }
 
 bool AbbrTable::Remove(std::string_view key) {
   if (Find(key) == nullptr) return false;
-  entries_.erase(entries_.begin() + cursor_);
+  slots_.erase(slots_.begin() + cursor_);
   return true;
 }
 
 AbbrEntry* AbbrTable::First() {
-  if (entries_.empty()) return nullptr;
+  if (slots_.empty()) return nullptr;
   cursor_ = 0;
-  return entries_.front().get();
+  return slots_.front().entry.get();
 }
 
 AbbrEntry* AbbrTable::Next() {
-  if (static_cast<std::size_t>(cursor_) + 1 >= entries_.size()) return nullptr;
+  if (static_cast<std::size_t>(cursor_) + 1 >= slots_.size()) return nullptr;
   ++cursor_;
-  return entries_[static_cast<std::size_t>(cursor_)].get();
+  return slots_[static_cast<std::size_t>(cursor_)].entry.get();
 }
 
 void AbbrTable::Clear() {
-  entries_.clear();
-  entries_.shrink_to_fit();
+  slots_.clear();
+  slots_.shrink_to_fit();
   cursor_ = 0;
 }
 

@@ -61,14 +61,21 @@ class AbbrTable {
 
   // Returned entries belong to the table and stay valid until they are
   // removed or the table is cleared.
-  std::int32_t count() const { return static_cast<std::int32_t>(entries_.size()); }
+  std::int32_t count() const { return static_cast<std::int32_t>(slots_.size()); }
   std::int32_t cursor() const { return cursor_; }
-  std::size_t capacity() const { return entries_.capacity(); }
+  std::size_t capacity() const { return slots_.capacity(); }
 
  private:
-  // Each entry lives in its own allocation so that pointers handed out stay
-  // valid while the table grows or closes a gap.
-  std::vector<std::unique_ptr<AbbrEntry>> entries_;
+  // An entry and the summary of its key (KeySummary). Find compares the
+  // summaries first, so most keys are passed over without reading their
+  // bytes. Each entry lives in its own allocation so that pointers handed
+  // out stay valid while the table grows or closes a gap.
+  struct Slot {
+    std::uint64_t key_summary;
+    std::unique_ptr<AbbrEntry> entry;
+  };
+
+  std::vector<Slot> slots_;
   std::int32_t cursor_ = 0;
 };
 

@@ -60,6 +60,25 @@ TEST(AbbrTableTest, FindMatchesExactlyAndMovesTheCursorOnlyOnAHit) {
   }
 }
 
+// Keys of one length with the same first and last bytes differ only inside:
+// each is found as itself, and a text that matches none of them only there
+// is no key.
+TEST(AbbrTableTest, FindTellsApartKeysThatDifferOnlyInside) {
+  AbbrTable table;
+  for (const char* key : {"ANTI_MAGE", "ANTI-MAGE", "AXXXXXXXE", "A", "AA", "AXA", "\xe9p\xe9"}) {
+    table.Set(key, std::string("is ") + key);
+  }
+  for (const char* key : {"ANTI_MAGE", "ANTI-MAGE", "AXXXXXXXE", "A", "AA", "AXA", "\xe9p\xe9"}) {
+    const AbbrEntry* entry = table.Find(key);
+    ASSERT_NE(entry, nullptr) << "'" << key << "'";
+    EXPECT_EQ(entry->abbr, std::string("is ") + key);
+  }
+  for (const char* miss : {"ANTI MAGE", "AXXXXXYXE", "AYA"}) {
+    EXPECT_EQ(table.Find(miss), nullptr) << "'" << miss << "'";
+  }
+  EXPECT_EQ(table.Find(std::string_view("A\0A", 3)), nullptr);
+}
+
 TEST(AbbrTableTest, SetChangesInPlaceOrAppends) {
   AbbrTable table;
   FillSix(table);
