@@ -1,0 +1,77 @@
+// A growable text for the item's fields and the brief ID string: up to
+// kInlineCapacity bytes live inside the object, a longer text in heap
+// storage of its own. Storage only grows, so once a text of some length has
+// been held, any text up to that length is stored again without allocating,
+// and a short text never allocates at all. Its operations are named after
+// std::string's and do what theirs do, except where said.
+#ifndef ITEM_ID_INLINE_TEXT_H_
+#define ITEM_ID_INLINE_TEXT_H_
+
+#include <cstddef>
+#include <memory>
+#include <string_view>
+
+namespace item_id {
+
+class InlineText {
+ public:
+  static constexpr std::size_t kInlineCapacity = 40;
+
+  // The empty text, held inline.
+  InlineText() = default;
+  // Not copyable or movable: while the text is short its data is inside the
+  // object.
+  InlineText(const InlineText&) = delete;
+  InlineText& operator=(const InlineText&) = delete;
+
+  // Each of these may be handed a view of this text itself. When the text
+  // needs more storage than it has and none can be had, they throw
+  // std::bad_alloc and leave the text as it was.
+
+  // The text becomes a copy of `text`.
+  void assign(std::string_view text);
+  InlineText& operator=(std::string_view text) {
+    assign(text);
+    return *this;
+  }
+  // Appends a copy of `text`.
+  void append(std::string_view text);
+  void push_back(char c) { append(std::string_view(&c, 1)); }
+
+  // Makes the text `size` bytes long. A shorter text keeps its first bytes;
+  // the bytes a longer one gains are unspecified (not zeroed), for the
+  // caller to write through data().
+  void resize(std::size_t size);
+
+  // Empties the text; the storage stays.
+  void clear() { size_ = 0; }
+
+  char* data() { return data_; }
+  const char* data() const { return data_; }
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  // The longest text that fits the storage held now.
+  std::size_t capacity() const { return capacity_; }
+  std::string_view view() const { return std::string_view(data_, size_); }
+  operator std::string_view() const { return view(); }
+
+  friend bool operator==(const InlineText& text, std::string_view other) {
+    return text.view() == other;
+  }
+
+ private:
+  // Replaces the storage with heap storage for `capacity` bytes that holds
+  // the first `kept` bytes of the text, then `tail`. The size is the
+  // caller's to set. REQUIRES: kept + tail.size() <= capacity.
+  void MoveToHeap(std::size_t kept, std::string_view tail, std::size_t capacity);
+
+  char* data_ = inline_;
+  std::size_t size_ = 0;
+  std::size_t capacity_ = kInlineCapacity;
+  std::unique_ptr<char[]> heap_;
+  char inline_[kInlineCapacity];
+};
+
+}  // namespace item_id
+
+#endif  // ITEM_ID_INLINE_TEXT_H_
