@@ -1,5 +1,7 @@
 #include "item_id/abbr_table.h"
 
+#include "item_id/short_texts.h"
+
 namespace item_id {
 namespace {
 
@@ -22,7 +24,10 @@ AbbrTable::~AbbrTable() { Clear(); }
 AbbrEntry* AbbrTable::Find(std::string_view key) {
   const std::uint64_t summary = KeySummary(key);
   for (std::size_t i = 0; i < slots_.size(); ++i) {
-    if (slots_[i].key_summary == summary && slots_[i].entry->key == key) {
+    // Equal summaries mean equal lengths, so the bytes are compared
+    // only then.
+    if (slots_[i].key_summary == summary &&
+        SameBytes(slots_[i].entry->key.data(), key.data(), key.size())) {
       cursor_ = static_cast<std::int32_t>(i);
       return slots_[i].entry.get();
     }

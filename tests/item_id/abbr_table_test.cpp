@@ -60,23 +60,38 @@ TEST(AbbrTableTest, FindMatchesExactlyAndMovesTheCursorOnlyOnAHit) {
   }
 }
 
-// Keys of one length with the same first and last bytes differ only inside:
-// each is found as itself, and a text that matches none of them only there
+// Keys that share their length and much of their bytes: short ones that
+// differ only inside or in a NUL, long ones that differ only past their
+// first 16 bytes. Each is found as itself, and a text that is none of them
 // is no key.
-TEST(AbbrTableTest, FindTellsApartKeysThatDifferOnlyInside) {
+TEST(AbbrTableTest, FindTellsApartKeysThatDifferAnywhere) {
+  using namespace std::string_view_literals;
+  const std::string_view keys[] = {"ANTI_MAGE",
+                                   "ANTI-MAGE",
+                                   "A",
+                                   "AA",
+                                   "AXA",
+                                   "A\0A"sv,
+                                   "A\0B"sv,
+                                   "AB\0"sv,
+                                   "AB",
+                                   "\xe9p\xe9",
+                                   "SAVING_THROW_VS_DEATH",
+                                   "SAVING_THROW_VS_MAGIC",
+                                   "SAVING_THROW_VS_",
+                                   "SAVING_THROW_VS_D"};
   AbbrTable table;
-  for (const char* key : {"ANTI_MAGE", "ANTI-MAGE", "AXXXXXXXE", "A", "AA", "AXA", "\xe9p\xe9"}) {
-    table.Set(key, std::string("is ") + key);
-  }
-  for (const char* key : {"ANTI_MAGE", "ANTI-MAGE", "AXXXXXXXE", "A", "AA", "AXA", "\xe9p\xe9"}) {
+  for (const std::string_view key : keys) table.Set(key, "is " + std::string(key));
+  for (const std::string_view key : keys) {
     const AbbrEntry* entry = table.Find(key);
     ASSERT_NE(entry, nullptr) << "'" << key << "'";
-    EXPECT_EQ(entry->abbr, std::string("is ") + key);
+    EXPECT_EQ(entry->abbr, "is " + std::string(key));
   }
-  for (const char* miss : {"ANTI MAGE", "AXXXXXYXE", "AYA"}) {
+  for (const std::string_view miss :
+       {"ANTI MAGE"sv, "AYA"sv, "A\0C"sv, "AB\0\0"sv, "A\0"sv, "SAVING_THROW_VS_DEATX"sv,
+        "SAVING_THROW_VS_E"sv, "SAVING_THROW_VS"sv}) {
     EXPECT_EQ(table.Find(miss), nullptr) << "'" << miss << "'";
   }
-  EXPECT_EQ(table.Find(std::string_view("A\0A", 3)), nullptr);
 }
 
 TEST(AbbrTableTest, SetChangesInPlaceOrAppends) {

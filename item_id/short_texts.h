@@ -1,0 +1,68 @@
+// Copies and comparisons of the short texts Brevoid handles (field texts,
+// table keys, the pieces of the brief): up to 16 bytes inline, in a few
+// word-sized moves with no loop, longer texts by the C library. A call of
+// memcpy or memcmp costs more than such a text's bytes, and the setters
+// make one per field they store.
+#ifndef ITEM_ID_SHORT_TEXTS_H_
+#define ITEM_ID_SHORT_TEXTS_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace item_id {
+
+inline constexpr std::size_t kShortTextBytes = 16;
+
+// Copies `size` bytes from `from` to `to`, reading all of them before it
+// writes any, so the two ranges may overlap.
+inline void CopyBytes(char* to, const char* from, std::size_t size) {
+  // Two moves that overlap in the middle cover every size from one move's
+  // width to twice that.
+  if (size > kShortTextBytes) {
+    std::memmove(to, from, size);
+  } else if (size >= 8) {
+    std::uint64_t head, tail;
+    std::memcpy(&head, from, 8);
+    std::memcpy(&tail, from + size - 8, 8);
+    std::memcpy(to, &head, 8);
+    std::memcpy(to + size - 8, &tail, 8);
+  } else if (size >= 4) {
+    std::uint32_t head, tail;
+    std::memcpy(&head, from, 4);
+    std::memcpy(&tail, from + size - 4, 4);
+    std::memcpy(to, &head, 4);
+    std::memcpy(to + size - 4, &tail, 4);
+  } else if (size > 0) {
+    const char first = from[0], middle = from[size / 2], last = from[size - 1];
+    to[0] = first;
+    to[size / 2] = middle;
+    to[size - 1] = last;
+  }
+}
+
+// Returns true iff the `size` bytes at `a` and at `b` are the same.
+inline bool SameBytes(const char* a, const char* b, std::size_t size) {
+  if (size > kShortTextBytes) return std::memcmp(a, b, size) == 0;
+  if (size >= 8) {
+    std::uint64_t a_head, a_tail, b_head, b_tail;
+    std::memcpy(&a_head, a, 8);
+    std::memcpy(&b_head, b, 8);
+    std::memcpy(&a_tail, a + size - 8, 8);
+    std::memcpy(&b_tail, b + size - 8, 8);
+    return a_head == b_head && a_tail == b_tail;
+  }
+  if (size >= 4) {
+    std::uint32_t a_head, a_tail, b_head, b_tail;
+    std::memcpy(&a_head, a, 4);
+    std::memcpy(&b_head, b, 4);
+    std::memcpy(&a_tail, a + size - 4, 4);
+    std::memcpy(&b_tail, b + size - 4, 4);
+    return a_head == b_head && a_tail == b_tail;
+  }
+  return size == 0 || (a[0] == b[0] && a[size / 2] == b[size / 2] && a[size - 1] == b[size - 1]);
+}
+
+}  // namespace item_id
+
+#endif  // ITEM_ID_SHORT_TEXTS_H_
