@@ -5,29 +5,13 @@
 
 namespace item_id {
 
-void InlineText::assign(std::string_view text) {
-  if (text.size() > capacity_) {
-    MoveToHeap(0, text, text.size());
-  } else if (!text.empty()) {
-    std::memmove(data_, text.data(), text.size());  // `text` may overlap
-  }
-  size_ = text.size();
-}
-
-void InlineText::append(std::string_view text) {
-  const std::size_t size = size_ + text.size();
-  if (size > capacity_) {
-    MoveToHeap(size_, text, std::max(size, 2 * capacity_));
-  } else if (!text.empty()) {
-    // A `text` inside this one lies before the end, so it cannot overlap.
-    std::memcpy(data_ + size_, text.data(), text.size());
-  }
-  size_ = size;
-}
-
 void InlineText::resize(std::size_t size) {
-  if (size > capacity_) MoveToHeap(size_, {}, std::max(size, 2 * capacity_));
+  if (size > capacity_) MoveToHeap(size_, {}, GrownCapacity(size - size_));
   size_ = size;
+}
+
+std::size_t InlineText::GrownCapacity(std::size_t more) const {
+  return std::max(size_ + more, 2 * capacity_);
 }
 
 void InlineText::MoveToHeap(std::size_t kept, std::string_view tail, std::size_t capacity) {
@@ -38,6 +22,7 @@ void InlineText::MoveToHeap(std::size_t kept, std::string_view tail, std::size_t
   heap_ = std::move(storage);
   data_ = heap_.get();
   capacity_ = capacity;
+  size_ = kept + tail.size();
 }
 
 }  // namespace item_id

@@ -11,6 +11,8 @@
 #include <memory>
 #include <string_view>
 
+#include "item_id/short_texts.h"
+
 namespace item_id {
 
 class InlineText {
@@ -19,24 +21,40 @@ class InlineText {
 
   // The empty text, held inline.
   InlineText() = default;
-  // Not copyable or movable: while the text is short its data is inside the
-  // object.
-  InlineText(const InlineText&) = delete;
-  InlineText& operator=(const InlineText&) = delete;
+  // A copy holds its own storage, inline where the text fits.
+  InlineText(const InlineText& other) { assign(other); }
+  InlineText& operator=(const InlineText& other) {
+    assign(other);
+    return *this;
+  }
 
   // Each of these may be handed a view of this text itself. When the text
   // needs more storage than it has and none can be had, they throw
   // std::bad_alloc and leave the text as it was.
 
+  // Inline where the storage suffices: field texts are short, and these run
+  // in every setter.
+
   // The text becomes a copy of `text`.
-  void assign(std::string_view text);
+  void assign(std::string_view text) {
+    if (text.size() > capacity_) return MoveToHeap(0, text, text.size());
+    CopyBytes(data_, text.data(), text.size());
+    size_ = text.size();
+  }
   InlineText& operator=(std::string_view text) {
     assign(text);
     return *this;
   }
   // Appends a copy of `text`.
-  void append(std::string_view text);
-  void push_back(char c) { append(std::string_view(&c, 1)); }
+  void append(std::string_view text) {
+    if (text.size() > capacity_ - size_) return MoveToHeap(size_, text, GrownCapacity(text.size()));
+    CopyBytes(data_ + size_, text.data(), text.size());
+    size_ += text.size();
+  }
+  void push_back(char c) {
+    if (size_ == capacity_) return MoveToHeap(size_, std::string_view(&c, 1), GrownCapacity(1));
+    data_[size_++] = c;
+  }
 
   // Makes the text `size` bytes long. A shorter text keeps its first bytes;
   // the bytes a longer one gains are unspecified (not zeroed), for the
@@ -58,11 +76,18 @@ class InlineText {
   friend bool operator==(const InlineText& text, std::string_view other) {
     return text.view() == other;
   }
+  friend bool operator==(const InlineText& text, const InlineText& other) {
+    return text.view() == other.view();
+  }
 
  private:
+  // The capacity for `more` bytes past the text: at least twice the present
+  // one, so that a text built by appends is moved a few times only.
+  std::size_t GrownCapacity(std::size_t more) const;
+
   // Replaces the storage with heap storage for `capacity` bytes that holds
-  // the first `kept` bytes of the text, then `tail`. The size is the
-  // caller's to set. REQUIRES: kept + tail.size() <= capacity.
+  // the first `kept` bytes of the text, then `tail`, and makes that the
+  // text. REQUIRES: kept + tail.size() <= capacity.
   void MoveToHeap(std::size_t kept, std::string_view tail, std::size_t capacity);
 
   char* data_ = inline_;

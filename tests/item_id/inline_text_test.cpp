@@ -131,6 +131,24 @@ TEST(InlineTextTest, ResizeKeepsTheBytesBeforeTheNewEnd) {
   }
 }
 
+// A copy owns its bytes, inline or on the heap as its length asks.
+TEST(InlineTextTest, CopiesHoldTheirOwnBytes) {
+  for (const std::size_t size : {std::size_t{3}, kInline * 2}) {
+    InlineText original;
+    original.assign(Pattern(size));
+    InlineText copy(original);
+    InlineText assigned;
+    assigned = original;
+    original.assign("changed");
+    EXPECT_EQ(copy, Pattern(size));
+    EXPECT_EQ(assigned, copy);
+    EXPECT_EQ(HeldInline(copy), size <= kInline);
+    const InlineText& itself = assigned;
+    assigned = itself;
+    EXPECT_EQ(assigned, Pattern(size));
+  }
+}
+
 TEST(InlineTextTest, AnEmptyViewWithoutDataIsTheEmptyText) {
   InlineText text;
   text.assign("x");
