@@ -40,17 +40,24 @@ bool ReplyWriter::Append(std::string_view text) {
 }
 
 bool ReplyWriter::AppendHostSafe(std::string_view text) {
-  if (!text.empty() && NeedsHostEscape(text.front())) PairTrailingBackslash();
+  if (StartsWithHostEscape(text)) PairTrailingBackslash();
+  const std::size_t slash = CommandSlashAt(text);
+  std::size_t pos = 0;
   for (;;) {
-    const auto special =
-        std::find_if(text.begin(), text.end(), [](char c) { return NeedsHostEscape(c); });
-    const std::size_t run = static_cast<std::size_t>(special - text.begin());
-    // The plain run holds no backslash, so Append cuts it byte by byte.
-    if (!Append(text.substr(0, run))) return false;
-    if (run == text.size()) return true;
-    const char pair[2] = {kHostEscape, text[run]};
-    if (!Append(std::string_view(pair, 2))) return false;
-    text.remove_prefix(run + 1);
+    // A run of bytes written as they are: no escape, no CR or LF, not the slash.
+    std::size_t run_end = pos;
+    while (run_end < text.size() && run_end != slash && !NeedsHostEscape(text[run_end]) &&
+           HostSafeByte(text[run_end]) == text[run_end]) {
+      ++run_end;
+    }
+    // The run holds no backslash, so Append cuts it byte by byte.
+    if (!Append(text.substr(pos, run_end - pos))) return false;
+    if (run_end == text.size()) return true;
+    const char c = text[run_end];
+    const bool escaped = NeedsHostEscape(c) || run_end == slash;
+    const char pair[2] = {kHostEscape, HostSafeByte(c)};
+    if (!Append(escaped ? std::string_view(pair, 2) : std::string_view(pair + 1, 1))) return false;
+    pos = run_end + 1;
   }
 }
 
