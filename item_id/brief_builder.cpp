@@ -35,31 +35,25 @@ class PieceWriter {
     std::memcpy(out_, text.data(), text.size());
     out_ += text.size();
   }
-  // The host-safe form of a field text.
+  // The host-safe form of a field text, byte by byte with no branch: field
+  // texts are short, and this is the hot loop. The escape is written every
+  // time and kept only where it is due. A local cursor, since a store
+  // through char* could change out_.
   void PutHostSafe(std::string_view text) {
     const std::size_t slash = host_plugin::CommandSlashAt(text);
-    if (slash != std::string_view::npos) {
-      PutHostSafeBytes(text.substr(0, slash));
-      Put(host_plugin::kHostEscape);
-      Put(host_plugin::kHostCommandStart);
-      text.remove_prefix(slash + 1);
+    char* out = out_;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const char c = text[i];
+      *out = host_plugin::kHostEscape;
+      out += host_plugin::NeedsHostEscape(c) | (i == slash);
+      *out++ = host_plugin::HostSafeByte(c);
     }
-    PutHostSafeBytes(text);
+    out_ = out;
   }
 
   char* end() const { return out_; }
 
  private:
-  // Byte by byte with no branch: field texts are short, and this is the hot
-  // loop. The escape is written every time and kept only where it is due.
-  void PutHostSafeBytes(std::string_view text) {
-    for (const char c : text) {
-      *out_ = host_plugin::kHostEscape;
-      out_ += host_plugin::NeedsHostEscape(c);
-      *out_++ = host_plugin::HostSafeByte(c);
-    }
-  }
-
   char* out_;
 };
 
@@ -77,9 +71,11 @@ class PieceCounter {
   std::size_t bytes_ = 0;
 };
 
-// " ", the label, "(", the field's host-safe text, ")".
+// " ", the label, "(", the field's host-safe text, ")". Kept inline: a call
+// for each of the four labelled pieces costs the brief a fifth of its time.
 template <typename Out>
-void PutLabelled(Out& out, std::string_view label, std::string_view text) {
+[[gnu::always_inline]] inline void PutLabelled(Out& out, std::string_view label,
+                                               std::string_view text) {
   out.Put(' ');
   out.Put(label);
   out.Put('(');
