@@ -73,11 +73,11 @@ function(host_safe_length out text)
 endfunction()
 
 # c_string_literal(<out> <text>): <text> as a C string literal of the same
-# bytes. Printable ASCII stays readable; every other byte, the quote and the
-# backslash are written as hex escapes, each ending the literal so that no
+# bytes. Printable ASCII stays readable; every other byte, the quote, the
+# backslash and "?" (no trigraph can form) are written as hex escapes, each ending the literal so that no
 # following digit joins the escape ("\x0a""b").
 function(c_string_literal out text)
-  if(text MATCHES "^[ -~]*$" AND NOT text MATCHES "[\"\\\\]")
+  if(text MATCHES "^[ -~]*$" AND NOT text MATCHES "[\"\\\\?]")
     set(${out} "\"${text}\"" PARENT_SCOPE)
     return()
   endif()
@@ -88,7 +88,8 @@ function(c_string_literal out text)
   while(pos LESS hex_length)
     string(SUBSTRING "${hex}" ${pos} 2 byte)
     math(EXPR code "0x${byte}")
-    if(code GREATER_EQUAL 32 AND code LESS 127 AND NOT code EQUAL 34 AND NOT code EQUAL 92)
+    if(code GREATER_EQUAL 32 AND code LESS 127 AND NOT code EQUAL 34 AND NOT code EQUAL 63
+       AND NOT code EQUAL 92)
       string(ASCII ${code} char)
       string(APPEND literal "${char}")
     else()
