@@ -56,7 +56,7 @@ constexpr NamedExport kExports[] = {
 // Where an export's argument comes from.
 enum class Source {
   kCaptured,     // the game's text, any bytes
-  kPlayerTyped,  // the player's own text, free of the host's special bytes
+  kPlayerTyped,  // the player's own text: backslashes, no { } ; @, CR or LF
 };
 
 // What an export's reply must be.
