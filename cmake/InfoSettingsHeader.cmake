@@ -74,8 +74,9 @@ endfunction()
 
 # c_string_literal(<out> <text>): <text> as a C string literal of the same
 # bytes. Printable ASCII stays readable; every other byte, the quote, the
-# backslash and "?" (no trigraph can form) are written as hex escapes, each ending the literal so that no
-# following digit joins the escape ("\x0a""b").
+# backslash and "?" (so no trigraph can form) are written as hex escapes,
+# each ending the literal so that no following digit joins the escape
+# ("\x0a""b").
 function(c_string_literal out text)
   if(text MATCHES "^[ -~]*$" AND NOT text MATCHES "[\"\\\\?]")
     set(${out} "\"${text}\"" PARENT_SCOPE)
