@@ -44,6 +44,15 @@ inline constexpr auto kHostSafeByte = [] {
   return table;
 }();
 
+// kHostAsIs[b] is true iff byte b is written as it is, with no escape.
+inline constexpr auto kHostAsIs = [] {
+  std::array<bool, 256> table{};
+  for (std::size_t b = 0; b < table.size(); ++b) {
+    table[b] = !kHostSpecial[b] && kHostSafeByte[b] == static_cast<char>(b);
+  }
+  return table;
+}();
+
 }  // namespace internal
 
 // Space, tab, LF, VT, FF, CR: what the host skips before a command.
@@ -55,6 +64,9 @@ constexpr bool IsHostWhiteSpace(char c) {
 constexpr bool NeedsHostEscape(char c) {
   return internal::kHostSpecial[static_cast<unsigned char>(c)];
 }
+
+// Returns true iff `c` is written as it is wherever it stands.
+constexpr bool IsHostAsIs(char c) { return internal::kHostAsIs[static_cast<unsigned char>(c)]; }
 
 // Returns the byte that `c` is written as (its escape aside).
 constexpr char HostSafeByte(char c) {

@@ -42,21 +42,25 @@ bool ReplyWriter::Append(std::string_view text) {
 bool ReplyWriter::AppendHostSafe(std::string_view text) {
   if (StartsWithHostEscape(text)) PairTrailingBackslash();
   const std::size_t slash = CommandSlashAt(text);
-  std::size_t pos = 0;
-  for (;;) {
-    // A run of bytes written as they are: no escape, no CR or LF, not the slash.
-    std::size_t run_end = pos;
-    while (run_end < text.size() && run_end != slash && !NeedsHostEscape(text[run_end]) &&
-           HostSafeByte(text[run_end]) == text[run_end]) {
-      ++run_end;
+  for (std::size_t pos = 0;;) {
+    const std::size_t run_end = static_cast<std::size_t>(
+        std::find_if_not(text.begin() + pos, text.end(), IsHostAsIs) - text.begin());
+    // The run holds no backslash, so Append cuts it byte by byte. A '/'
+    // never ends a run unless it is the one that would start a command.
+    if (slash >= pos && slash < run_end) {
+      if (!Append(text.substr(pos, slash - pos)) || !Append(std::string_view("\\/", 2))) {
+        return false;
+      }
+      pos = slash + 1;
+      continue;
     }
-    // The run holds no backslash, so Append cuts it byte by byte.
     if (!Append(text.substr(pos, run_end - pos))) return false;
     if (run_end == text.size()) return true;
     const char c = text[run_end];
-    const bool escaped = NeedsHostEscape(c) || run_end == slash;
     const char pair[2] = {kHostEscape, HostSafeByte(c)};
-    if (!Append(escaped ? std::string_view(pair, 2) : std::string_view(pair + 1, 1))) return false;
+    if (!Append(NeedsHostEscape(c) ? std::string_view(pair, 2) : std::string_view(pair + 1, 1))) {
+      return false;
+    }
     pos = run_end + 1;
   }
 }
