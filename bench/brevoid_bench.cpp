@@ -3,10 +3,12 @@
 // host calls them (args, a reply buffer of HOST_REPLY_CAPACITY bytes that
 // holds "" when the call begins). Before the run every figure's output is
 // checked against its baseline's, byte for byte; after it the ratio of each
-// figure to its baseline is printed, with the heap allocations of one warm
-// identify cycle.
+// figure to its baseline is printed, then the heap allocations of one warm
+// call of every kind of export.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,31 +19,23 @@
 #include <vector>
 
 #include "bench/allocation_counter.h"
+#include "bench/identify_cycle.h"
+#include "bench/linked_exports.h"
 #include "host_plugin/plugin_export.h"
-
-HOST_PLUGIN_EXPORT(ItemClear);
-HOST_PLUGIN_EXPORT(ItemName);
-HOST_PLUGIN_EXPORT(ItemLevel);
-HOST_PLUGIN_EXPORT(ItemLocations);
-HOST_PLUGIN_EXPORT(ItemAcap);
-HOST_PLUGIN_EXPORT(ItemDice);
-HOST_PLUGIN_EXPORT(ItemAffect);
-HOST_PLUGIN_EXPORT(ItemAttributes);
-HOST_PLUGIN_EXPORT(ItemEffects);
-HOST_PLUGIN_EXPORT(ItemCondition);
-HOST_PLUGIN_EXPORT(ItemType);
-HOST_PLUGIN_EXPORT(ItemValue);
-HOST_PLUGIN_EXPORT(ItemWeight);
-HOST_PLUGIN_EXPORT(ItemBrief);
-HOST_PLUGIN_EXPORT(ItemCustom);
-HOST_PLUGIN_EXPORT(Effects);
 
 namespace {
 
+using bench::LinkedExport;
+using bench::OpaqueSplitFields;
+using bench::SplitFields;
 using host_plugin::ExportFunction;
 using host_plugin::kReplyCapacity;
 
-char reply[kReplyCapacity];
+constexpr std::size_t kPageSize = 4096;
+
+// Page-aligned, so that a source's offset within its page is also its
+// offset from the reply.
+alignas(kPageSize) char reply[kReplyCapacity];
 
 // One export call with its own writable copy of the args, as the host has.
 struct Step {
@@ -54,6 +48,8 @@ struct Step {
   }
 };
 
+Step MakeStep(const bench::ExportCall& call) { return {LinkedExport(call.export_name), call.args}; }
+
 void RunAll(std::vector<Step>& steps) {
   for (Step& step : steps) step.Run();
 }
@@ -65,65 +61,10 @@ void RunAll(std::vector<Step>& steps) {
   std::exit(1);
 }
 
-// The worked example, as the host scripts feed it in: ItemClear, one setter
-// per captured property, then ItemBrief {say }.
 std::vector<Step> IdentifyCycle() {
-  return {{&ItemClear, ""},
-          {&ItemName, "a runed longsword"},
-          {&ItemLevel, "25"},
-          {&ItemLocations, "take wield"},
-          {&ItemAcap, "2"},
-          {&ItemDice, "3d6"},
-          {&ItemAffect, "HITROLL,2"},
-          {&ItemAffect, "DAMROLL,3"},
-          {&ItemAttributes, "ANTI_THIEF TWO_HANDED"},
-          {&ItemEffects, "ANTI-GOOD INVISIBLE"},
-          {&ItemCondition, "excellent"},
-          {&ItemType, "WEAPON"},
-          {&ItemValue, "850"},
-          {&ItemWeight, "12"},
-          {&ItemBrief, "say "}};
-}
-
-constexpr std::string_view kWorkedBrief =
-    "say a runed longsword: Lev(25) Loc(take wield) Ac(2) 3d6 hit(2) dam(3) !T 2H AG INV "
-    "Cond(excellent)";
-
-// The worked item's fields already split, as a baseline gets them. Read
-// through Opaque() so the compiler cannot fold them into the format.
-struct SplitFields {
-  const char* command = "say ";
-  const char* name = "a runed longsword";
-  const char* level = "25";
-  const char* locations = "take wield";
-  const char* acap = "2";
-  const char* dice_count = "3";
-  const char* dice_sides = "6";
-  const char* affect_name1 = "hit";
-  const char* affect_mod1 = "2";
-  const char* affect_name2 = "dam";
-  const char* affect_mod2 = "3";
-  const char* attributes = "!T 2H";
-  const char* effects = "AG INV";
-  const char* condition = "excellent";
-  const char* value = "850";
-  const char* weight = "12";
-};
-
-SplitFields split_fields;
-
-const SplitFields& Opaque() {
-  const SplitFields* fields = &split_fields;
-  benchmark::DoNotOptimize(fields);
-  return *fields;
-}
-
-int BriefBySnprintf() {
-  const SplitFields& f = Opaque();
-  return std::snprintf(
-      reply, kReplyCapacity, "%s%s: Lev(%s) Loc(%s) Ac(%s) %sd%s %s(%s) %s(%s) %s %s Cond(%s)",
-      f.command, f.name, f.level, f.locations, f.acap, f.dice_count, f.dice_sides, f.affect_name1,
-      f.affect_mod1, f.affect_name2, f.affect_mod2, f.attributes, f.effects, f.condition);
+  std::vector<Step> steps;
+  for (const bench::ExportCall& call : bench::kIdentifyCycle) steps.push_back(MakeStep(call));
+  return steps;
 }
 
 void BM_IdentifyCycle(benchmark::State& state) {
@@ -142,7 +83,7 @@ void BM_IdentifyCycle(benchmark::State& state) {
 
 void BM_IdentifyCycle_Snprintf(benchmark::State& state) {
   for (auto _ : state) {
-    benchmark::DoNotOptimize(BriefBySnprintf());
+    benchmark::DoNotOptimize(bench::BriefBySnprintf(reply, kReplyCapacity));
     benchmark::ClobberMemory();
   }
 }
@@ -151,7 +92,7 @@ void BM_IdentifyCycle_Snprintf(benchmark::State& state) {
 // and condition empty, and one more field emptied per format.
 struct CustomCase {
   const char* label;
-  Step emptying;  // the setter call that empties this case's extra field
+  bench::ExportCall emptying;  // the setter call that empties this case's extra field
   const char* format;
   std::string_view expected;
   int (*baseline)();
@@ -159,66 +100,62 @@ struct CustomCase {
 
 const CustomCase kCustomCases[] = {
     {"name_level_locations_attributes",
-     {&ItemLocations, ""},
+     {"ItemLocations", ""},
      "say %n: %l %L %a ",
      "say a runed longsword: 25 !T 2H",
      [] {
-       const SplitFields& f = Opaque();
+       const SplitFields& f = OpaqueSplitFields();
        return std::snprintf(reply, kReplyCapacity, "say %s: %s %s", f.name, f.level, f.attributes);
      }},
     {"empty_level_word",
-     {&ItemLevel, ""},
+     {"ItemLevel", ""},
      "say %n Lv(%l) Wt(%w)",
      "say a runed longsword Wt(12)",
      [] {
-       const SplitFields& f = Opaque();
+       const SplitFields& f = OpaqueSplitFields();
        return std::snprintf(reply, kReplyCapacity, "say %s Wt(%s)", f.name, f.weight);
      }},
     {"empty_dice_word",
-     {&ItemDice, "3"},
+     {"ItemDice", "3"},
      "say %n %d/%D %v",
      "say a runed longsword 850",
      [] {
-       const SplitFields& f = Opaque();
+       const SplitFields& f = OpaqueSplitFields();
        return std::snprintf(reply, kReplyCapacity, "say %s %s", f.name, f.value);
      }},
     {"cut_into_the_name",
-     {&ItemCondition, ""},
+     {"ItemCondition", ""},
      "say %n:%c",
      "say a runed",
      [] {
-       const SplitFields& f = Opaque();
+       const SplitFields& f = OpaqueSplitFields();
        return std::snprintf(reply, kReplyCapacity, "say %.*s", 7, f.name);
      }},
     {"percent_signs",
-     {&ItemCondition, ""},
+     {"ItemCondition", ""},
      "say %n: 50%% %x 100% done %",
      "say a runed longsword: 50%% %x 100% done %",
      [] {
-       const SplitFields& f = Opaque();
+       const SplitFields& f = OpaqueSplitFields();
        return std::snprintf(reply, kReplyCapacity, "say %s: 50%%%% %%x 100%% done %%", f.name);
      }},
 };
 
 void SetUpCustomItem(const CustomCase& c) {
-  std::vector<Step> item = {{&ItemClear, ""},
-                            {&ItemName, "a runed longsword"},
-                            {&ItemLevel, "25"},
-                            {&ItemLocations, "take wield"},
-                            {&ItemAcap, "2"},
-                            {&ItemDice, "3d6"},
-                            {&ItemAttributes, "ANTI_THIEF TWO_HANDED"},
-                            {&ItemType, "WEAPON"},
-                            {&ItemValue, "850"},
-                            {&ItemWeight, "12"}};
+  std::vector<Step> item;
+  for (const bench::ExportCall& call : bench::kIdentifyCycle) {
+    const std::string_view name = call.export_name;
+    if (name == "ItemAffect" || name == "ItemEffects" || name == "ItemCondition") continue;
+    if (name == "ItemBrief") break;
+    item.push_back(MakeStep(call));
+  }
+  item.push_back(MakeStep(c.emptying));
   RunAll(item);
-  Step emptying = c.emptying;
-  emptying.Run();
 }
 
 void BM_ItemCustom(benchmark::State& state, const CustomCase* c) {
   SetUpCustomItem(*c);
-  Step custom{&ItemCustom, c->format};
+  Step custom{LinkedExport("ItemCustom"), c->format};
   for (auto _ : state) {
     custom.Run();
     benchmark::DoNotOptimize(reply);
@@ -233,12 +170,34 @@ void BM_ItemCustom_Snprintf(benchmark::State& state, const CustomCase* c) {
   }
 }
 
+// A 5000-byte format without tokens, in the host's args buffer at each of
+// 64 offsets within a page, 65 bytes apart (0 to 4095): they meet every
+// 64-byte line of the page and every offset within a line once. ItemCustom
+// copies it from there into the reply; its baseline is the C library's
+// memcpy from the same bytes into the same reply.
 constexpr std::size_t kPlainFormatSize = 5000;
+constexpr int kFormatOffsetStep = 65;
+constexpr int kLastFormatOffset = 4095;
+// Each offset is timed for this long (it overrides --benchmark_min_time), so
+// that the sweep of 128 figures takes seconds, not minutes.
+constexpr double kSweepMinTime = 0.05;
+
+alignas(kPageSize) char plain_format_args[kPageSize + kPlainFormatSize + 1];
+
+// Writes the plain format at `offset` in the args buffer and returns it.
+char* PlainFormatAt(std::size_t offset) {
+  char* format = plain_format_args + offset;
+  std::memset(format, 'x', kPlainFormatSize);
+  format[kPlainFormatSize] = '\0';
+  return format;
+}
 
 void BM_ItemCustom_Plain5000(benchmark::State& state) {
-  Step custom{&ItemCustom, std::string(kPlainFormatSize, 'x')};
+  ExportFunction* item_custom = LinkedExport("ItemCustom");
+  char* format = PlainFormatAt(static_cast<std::size_t>(state.range(0)));
   for (auto _ : state) {
-    custom.Run();
+    reply[0] = '\0';
+    item_custom(format, reply);
     benchmark::DoNotOptimize(reply);
     benchmark::ClobberMemory();
   }
@@ -246,21 +205,28 @@ void BM_ItemCustom_Plain5000(benchmark::State& state) {
 }
 
 void BM_Memcpy5000(benchmark::State& state) {
-  const std::string source(kPlainFormatSize, 'x');
+  const char* format = PlainFormatAt(static_cast<std::size_t>(state.range(0)));
   for (auto _ : state) {
-    const char* from = source.data();
+    // Neither the source nor the size is known to the compiler, so this is
+    // a call of the library's memcpy, not an inlined copy.
+    const char* from = format;
+    std::size_t size = kPlainFormatSize;
     benchmark::DoNotOptimize(from);
-    std::memcpy(reply, from, kPlainFormatSize);
-    reply[kPlainFormatSize] = '\0';
+    benchmark::DoNotOptimize(size);
+    std::memcpy(reply, from, size);
+    reply[size] = '\0';
     benchmark::DoNotOptimize(reply);
     benchmark::ClobberMemory();
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kPlainFormatSize));
 }
 
-// The listing of an effect table grown to 1000 entries. It is cut at the
-// reply's capacity after whole rows, so the baseline writes the same rows.
+// The listing of an effect table grown to 1000 entries. One reply holds
+// only its first rows: the listing stops at the reply's capacity after
+// whole rows, so each call writes one full reply, and the baseline writes
+// the same rows.
 constexpr int kListedEntries = 1000;
+int rows_in_one_reply = 0;  // counted by CheckSameBytes
 
 std::vector<std::pair<std::string, std::string>> EffectRows() {
   std::vector<std::pair<std::string, std::string>> rows = {
@@ -284,10 +250,12 @@ const std::vector<std::pair<std::string, std::string>>& ListedRows() {
 void GrowEffectTable(bool grow) {
   const auto& rows = ListedRows();
   for (std::size_t i = 7; i < rows.size(); ++i) {
-    Step edit{&Effects, grow ? rows[i].first + "," + rows[i].second : rows[i].first};
+    Step edit{LinkedExport("Effects"), grow ? rows[i].first + "," + rows[i].second : rows[i].first};
     edit.Run();
   }
 }
+
+constexpr std::string_view kRowStart = "\x1b[1;36m";
 
 int ListingBySnprintf() {
   constexpr std::string_view kClosing = "\x1b[0m}";
@@ -297,9 +265,9 @@ int ListingBySnprintf() {
       "/showme {\n\n%sEffect Name         Abbreviate As\n%s=================   =============\n",
       "\x1b[1;32m", "\x1b[1;37m");
   for (const auto& [key, abbr] : rows) {
-    const int row =
-        std::snprintf(reply + length, kReplyCapacity - static_cast<std::size_t>(length),
-                      "%s%-17s   %s%s\n", "\x1b[1;36m", key.c_str(), "\x1b[0;36m", abbr.c_str());
+    const int row = std::snprintf(reply + length, kReplyCapacity - static_cast<std::size_t>(length),
+                                  "%s%-17s   %s%s\n", kRowStart.data(), key.c_str(), "\x1b[0;36m",
+                                  abbr.c_str());
     if (static_cast<std::size_t>(length + row) + kClosing.size() + 1 > kReplyCapacity) break;
     length += row;
   }
@@ -309,12 +277,18 @@ int ListingBySnprintf() {
 
 void BM_Listing1000(benchmark::State& state) {
   GrowEffectTable(true);
-  Step listing{&Effects, ""};
+  Step listing{LinkedExport("Effects"), ""};
+  listing.Run();
+  const std::size_t allocations_before = bench::AllocationCount();
   for (auto _ : state) {
     listing.Run();
     benchmark::DoNotOptimize(reply);
     benchmark::ClobberMemory();
   }
+  state.counters["allocs_per_call"] =
+      static_cast<double>(bench::AllocationCount() - allocations_before) /
+      static_cast<double>(state.iterations());
+  state.counters["rows"] = rows_in_one_reply;
   GrowEffectTable(false);
 }
 
@@ -325,19 +299,30 @@ void BM_Listing1000_SnprintfPerRow(benchmark::State& state) {
   }
 }
 
+int CountRows(std::string_view listing) {
+  int rows = 0;
+  for (std::size_t at = listing.find(kRowStart); at != std::string_view::npos;
+       at = listing.find(kRowStart, at + 1)) {
+    ++rows;
+  }
+  return rows;
+}
+
 // Every figure writes exactly what its baseline writes; checked once
 // before anything is timed.
 void CheckSameBytes() {
   std::vector<Step> cycle = IdentifyCycle();
   RunAll(cycle);
   const std::string brief(reply);
-  if (brief != kWorkedBrief) Die("the identify cycle gives another brief", brief, kWorkedBrief);
-  BriefBySnprintf();
+  if (brief != bench::kWorkedBrief) {
+    Die("the identify cycle gives another brief", brief, bench::kWorkedBrief);
+  }
+  bench::BriefBySnprintf(reply, kReplyCapacity);
   if (brief != reply) Die("the brief baseline writes other bytes", reply, brief);
 
   for (const CustomCase& c : kCustomCases) {
     SetUpCustomItem(c);
-    Step custom{&ItemCustom, c.format};
+    Step custom{LinkedExport("ItemCustom"), c.format};
     custom.Run();
     const std::string formatted(reply);
     if (formatted != c.expected) Die("ItemCustom gives another text", formatted, c.expected);
@@ -345,76 +330,233 @@ void CheckSameBytes() {
     if (formatted != reply) Die("an ItemCustom baseline writes other bytes", reply, formatted);
   }
 
-  Step plain{&ItemCustom, std::string(kPlainFormatSize, 'x')};
-  plain.Run();
-  if (std::string_view(reply) != plain.args) Die("the plain format is not copied", reply, "x...");
+  for (int offset = 0; offset <= kLastFormatOffset; offset += kFormatOffsetStep) {
+    char* format = PlainFormatAt(static_cast<std::size_t>(offset));
+    reply[0] = '\0';
+    LinkedExport("ItemCustom")(format, reply);
+    if (std::string_view(reply) != format) Die("the plain format is not copied", reply, "x...");
+  }
 
   GrowEffectTable(true);
-  Step listing{&Effects, ""};
+  Step listing{LinkedExport("Effects"), ""};
   listing.Run();
   const std::string listed(reply);
   GrowEffectTable(false);
   ListingBySnprintf();
   if (listed != reply) Die("the listing baseline writes other bytes", reply, listed);
+  rows_in_one_reply = CountRows(listed);
 }
 
-// Prints the console report and keeps each figure's mean CPU time per
-// iteration, and the counters, for the ratios.
+void PrintAllocationLine(const std::string& what, double allocations) {
+  std::printf("  heap allocations per warm %s: %g (target 0)\n", what.c_str(), allocations);
+}
+
+// One warm call of every kind of export: each setter (with a long affect
+// name the table lacks, and word lists of known and unknown words), the two
+// ID strings, the listings of the default tables, an edit that changes an
+// entry (to the text it has, so the tables stay as they are), and the
+// texts of Version, Info and Help.
+struct WarmCall {
+  const char* export_name;
+  std::string args;
+  const char* label = nullptr;  // when the args are too long to print
+};
+
+const std::vector<WarmCall>& WarmCalls() {
+  static const std::vector<WarmCall> calls = {
+      {"ItemClear", ""},
+      {"ItemName", "a runed longsword"},
+      {"ItemLevel", "25"},
+      {"ItemAcap", "2"},
+      {"ItemCondition", "excellent"},
+      {"ItemType", "WEAPON"},
+      {"ItemValue", "850"},
+      {"ItemWeight", "12"},
+      {"ItemSpellLevel", "30"},
+      {"ItemSpellName", "sanctuary armor"},
+      {"ItemCharges", "5,10"},
+      {"ItemLocations", "take wield"},
+      {"ItemDice", "3d6"},
+      {"ItemAffect", "HITROLL,2"},
+      {"ItemAffect", "SAVING_PARALYSIS,-2"},
+      {"ItemAttributes", "ANTI_THIEF TWO_HANDED"},
+      {"ItemAttributes", "ANTI_THIEF GLOWING_RUNES_OF_WARDING BLESSED_BY_THE_OLD_GODS"},
+      {"ItemEffects", "ANTI-GOOD INVISIBLE"},
+      {"ItemEffects", "INVISIBLE SHIMMERING_AURA_OF_FROST HUMMING_WITH_POWER"},
+      {"ItemBrief", "say "},
+      {"ItemCustom", "say %n: %l %L %a "},
+      {"ItemCustom", std::string(kPlainFormatSize, 'x'), "ItemCustom {x...} (5000 bytes)"},
+      {"Abbr", ""},
+      {"Effects", ""},
+      {"Affects", ""},
+      {"Attributes", ""},
+      {"Abbr", "Level,Lev"},
+      {"Affects", "HITROLL,hit"},
+      {"Version", ""},
+      {"CallbackAddress", ""},
+      {"Info", ""},
+      {"Help", ""},
+      {"Help", "Data"},
+      {"Help", "ItemCustom"},
+  };
+  return calls;
+}
+
+// Each call runs after the worked identify cycle, once to warm it, then
+// kCountedCalls times counted.
+void PrintWarmAllocations() {
+  constexpr int kCountedCalls = 100;
+  std::vector<Step> cycle = IdentifyCycle();
+  for (const WarmCall& call : WarmCalls()) {
+    RunAll(cycle);
+    Step step{LinkedExport(call.export_name), call.args};
+    step.Run();
+    const std::size_t allocations_before = bench::AllocationCount();
+    for (int i = 0; i < kCountedCalls; ++i) step.Run();
+    const double allocations =
+        static_cast<double>(bench::AllocationCount() - allocations_before) / kCountedCalls;
+    PrintAllocationLine(call.label != nullptr
+                            ? std::string(call.label)
+                            : std::string(call.export_name) + " {" + call.args + "}",
+                        allocations);
+  }
+}
+
+// The figures are keyed by name, with the benchmark's argument ("offset:65")
+// when it has one, and hold each repetition's CPU time.
+std::string FigureKey(const benchmark::BenchmarkReporter::Run& run) {
+  const std::string& args = run.run_name.args;
+  return args.empty() ? run.run_name.function_name : run.run_name.function_name + "/" + args;
+}
+
+std::string OffsetKey(const char* figure, int offset) {
+  return std::string(figure) + "/offset:" + std::to_string(offset);
+}
+
+// Prints the console report and keeps each figure's CPU time per iteration,
+// and the counters, for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
-      Figure& figure = figures_[run.benchmark_name()];
-      figure.cpu_time_sum += run.GetAdjustedCPUTime();
-      ++figure.runs;
+      // With --benchmark_display_aggregates_only only the aggregates come
+      // here; their median stands in for the repetitions.
+      const bool repetition = run.run_type == Run::RT_Iteration;
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      if (run.error_occurred || (!repetition && !median)) continue;
+      Figure& figure = figures_[FigureKey(run)];
+      (repetition ? figure.cpu_times : figure.median_cpu_times).push_back(run.GetAdjustedCPUTime());
       for (const auto& [name, counter] : run.counters) figure.counters[name] = counter.value;
     }
     ConsoleReporter::ReportRuns(runs);
   }
 
   void PrintRatios() const {
-    std::printf("\nEach figure against its baseline (mean CPU time, same binary and run):\n");
+    std::printf(
+        "\nEach figure against its baseline (median CPU time of the repetitions, same binary and "
+        "run):\n");
     Ratio("BM_IdentifyCycle", "BM_IdentifyCycle_Snprintf", "target <= 1.0");
     for (const CustomCase& c : kCustomCases) {
       Ratio(std::string("BM_ItemCustom/") + c.label,
             std::string("BM_ItemCustom_Snprintf/") + c.label, "");
     }
-    Ratio("BM_ItemCustom_Plain5000", "BM_Memcpy5000", "target <= 3.0");
-    Ratio("BM_Listing1000", "BM_Listing1000_SnprintfPerRow", "");
-    const auto cycle = figures_.find("BM_IdentifyCycle");
-    if (cycle != figures_.end() && cycle->second.counters.count("allocs_per_cycle") != 0) {
-      std::printf("  heap allocations per warm identify cycle: %g (target 0)\n",
-                  cycle->second.counters.at("allocs_per_cycle"));
-    }
+    PlainFormatRatios();
+    const std::string listing_note = "one full reply: " + std::to_string(rows_in_one_reply) +
+                                     " of " + std::to_string(kListedEntries) + " rows";
+    Ratio("BM_Listing1000", "BM_Listing1000_SnprintfPerRow", listing_note.c_str());
+    PrintCounterAllocations("BM_IdentifyCycle", "allocs_per_cycle", "identify cycle");
+    PrintCounterAllocations("BM_Listing1000", "allocs_per_call",
+                            "Effects listing of " + std::to_string(kListedEntries) + " entries");
   }
 
  private:
   struct Figure {
-    double cpu_time_sum = 0;
-    int runs = 0;
+    std::vector<double> cpu_times;
+    std::vector<double> median_cpu_times;
     std::map<std::string, double> counters;
-    double Mean() const { return cpu_time_sum / runs; }
+    double Median() const {
+      std::vector<double> sorted = cpu_times.empty() ? median_cpu_times : cpu_times;
+      std::sort(sorted.begin(), sorted.end());
+      const std::size_t middle = sorted.size() / 2;
+      return sorted.size() % 2 == 1 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+    }
   };
 
-  void Ratio(const std::string& name, const std::string& baseline, const char* target) const {
+  const Figure* Find(const std::string& name) const {
     const auto figure = figures_.find(name);
-    const auto base = figures_.find(baseline);
-    if (figure == figures_.end() || base == figures_.end()) return;
-    std::printf("  %-50s %9.1f ns vs %9.1f ns  ratio %5.2f  %s\n", name.c_str(),
-                figure->second.Mean(), base->second.Mean(),
-                figure->second.Mean() / base->second.Mean(), target);
+    return figure == figures_.end() ? nullptr : &figure->second;
+  }
+
+  void PrintRatioLine(const std::string& name, double time, double baseline_time,
+                      const char* note) const {
+    std::printf("  %-50s %9.1f ns vs %9.1f ns  ratio %5.2f  %s\n", name.c_str(), time,
+                baseline_time, time / baseline_time, note);
+  }
+
+  void Ratio(const std::string& name, const std::string& baseline, const char* note) const {
+    const Figure* figure = Find(name);
+    const Figure* base = Find(baseline);
+    if (figure == nullptr || base == nullptr) return;
+    PrintRatioLine(name, figure->Median(), base->Median(), note);
+  }
+
+  // ItemCustom against memcpy at every offset of the sweep: the offset of
+  // the median ratio, of the worst ratio, and where ItemCustom is slowest.
+  void PlainFormatRatios() const {
+    struct AtOffset {
+      double ratio, time, baseline_time;
+      int offset;
+    };
+    std::vector<AtOffset> swept;
+    for (int offset = 0; offset <= kLastFormatOffset; offset += kFormatOffsetStep) {
+      const Figure* figure = Find(OffsetKey("BM_ItemCustom_Plain5000", offset));
+      const Figure* base = Find(OffsetKey("BM_Memcpy5000", offset));
+      if (figure == nullptr || base == nullptr) continue;
+      swept.push_back(
+          {figure->Median() / base->Median(), figure->Median(), base->Median(), offset});
+    }
+    if (swept.empty()) return;
+    std::sort(swept.begin(), swept.end(),
+              [](const AtOffset& a, const AtOffset& b) { return a.ratio < b.ratio; });
+    const AtOffset& median = swept[swept.size() / 2];
+    const AtOffset& worst = swept.back();
+    const AtOffset& slowest =
+        *std::max_element(swept.begin(), swept.end(),
+                          [](const AtOffset& a, const AtOffset& b) { return a.time < b.time; });
+    const std::string of_offsets = " of " + std::to_string(swept.size()) + " offsets (offset ";
+    const std::string median_note =
+        "target <= 3.0, median" + of_offsets + std::to_string(median.offset) + ")";
+    const std::string worst_note = "worst ratio" + of_offsets + std::to_string(worst.offset) + ")";
+    const std::string slowest_note = "slowest" + of_offsets + std::to_string(slowest.offset) + ")";
+    PrintRatioLine("BM_ItemCustom_Plain5000", median.time, median.baseline_time,
+                   median_note.c_str());
+    PrintRatioLine("BM_ItemCustom_Plain5000/worst_offset", worst.time, worst.baseline_time,
+                   worst_note.c_str());
+    PrintRatioLine("BM_ItemCustom_Plain5000/slowest_offset", slowest.time, slowest.baseline_time,
+                   slowest_note.c_str());
+  }
+
+  void PrintCounterAllocations(const char* name, const char* counter,
+                               const std::string& what) const {
+    const Figure* figure = Find(name);
+    if (figure == nullptr || figure->counters.count(counter) == 0) return;
+    PrintAllocationLine(what, figure->counters.at(counter));
   }
 
   std::map<std::string, Figure> figures_;
 };
 
+void RegisterAtOffset(const char* name, void (*figure)(benchmark::State&), int offset) {
+  benchmark::RegisterBenchmark(name, figure)
+      ->ArgName("offset")
+      ->Arg(offset)
+      ->MinTime(kSweepMinTime);
+}
+
 }  // namespace
 
 BENCHMARK(BM_IdentifyCycle);
 BENCHMARK(BM_IdentifyCycle_Snprintf);
-BENCHMARK(BM_ItemCustom_Plain5000);
-BENCHMARK(BM_Memcpy5000);
 BENCHMARK(BM_Listing1000);
 BENCHMARK(BM_Listing1000_SnprintfPerRow);
 
@@ -425,12 +567,19 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark((std::string("BM_ItemCustom_Snprintf/") + c.label).c_str(),
                                  BM_ItemCustom_Snprintf, &c);
   }
+  // Each offset's figure right before its baseline, so that both see the
+  // machine in the same state.
+  for (int offset = 0; offset <= kLastFormatOffset; offset += kFormatOffsetStep) {
+    RegisterAtOffset("BM_ItemCustom_Plain5000", BM_ItemCustom_Plain5000, offset);
+    RegisterAtOffset("BM_Memcpy5000", BM_Memcpy5000, offset);
+  }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   CheckSameBytes();
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.PrintRatios();
+  PrintWarmAllocations();
   benchmark::Shutdown();
   return 0;
 }

@@ -1,12 +1,38 @@
 # The release zip for players (`cpack --preset win32`): the two DLLs and
-# INSTALL.txt at the top of the archive, nothing else.
+# plugin-host.exe at the top of the archive, with the player's guide, LICENSE
+# and the example scripts; SHA256SUMS beside it. Two builds of one commit
+# give the same zip byte for byte (cmake/ReproducibleZip.cmake).
 include_guard(GLOBAL)
 
 install(TARGETS Brevoid Tunok LIBRARY DESTINATION . COMPONENT plugins)
-# With Windows line ends, for every text editor there.
-configure_file("${CMAKE_CURRENT_LIST_DIR}/release_install.txt" "${CMAKE_BINARY_DIR}/INSTALL.txt"
-               @ONLY NEWLINE_STYLE CRLF)
-install(FILES "${CMAKE_BINARY_DIR}/INSTALL.txt" DESTINATION . COMPONENT plugins)
+install(TARGETS plugin-host RUNTIME DESTINATION . COMPONENT plugins)
+# What the player runs needs no symbols; the DLLs are stripped where they are linked.
+target_link_options(plugin-host PRIVATE "$<$<NOT:$<CONFIG:Debug>>:-s>")
+
+# Copies a text of the source tree into the release with Windows line ends,
+# so that every text editor there shows its lines, and nothing else changed.
+function(install_release_text source destination)
+  file(READ "${PROJECT_SOURCE_DIR}/${source}" text)
+  string(REPLACE "\r\n" "\n" text "${text}")
+  string(REPLACE "\n" "\r\n" text "${text}")
+  set(staged "${PROJECT_BINARY_DIR}/release/${destination}")
+  file(WRITE "${staged}" "${text}")
+  set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+               "${PROJECT_SOURCE_DIR}/${source}")
+  get_filename_component(destination_dir "${destination}" DIRECTORY)
+  if(destination_dir STREQUAL "")
+    set(destination_dir .)
+  endif()
+  install(FILES "${staged}" DESTINATION "${destination_dir}" COMPONENT plugins)
+endfunction()
+
+install_release_text(docs/GUIDE.txt GUIDE.txt)
+install_release_text(LICENSE LICENSE.txt)
+file(GLOB example_scripts RELATIVE "${PROJECT_SOURCE_DIR}" CONFIGURE_DEPENDS
+     "${PROJECT_SOURCE_DIR}/examples/*.txt")
+foreach(script IN LISTS example_scripts)
+  install_release_text("${script}" "${script}")
+endforeach()
 
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME "gloamery-plugins")
@@ -15,4 +41,13 @@ set(CPACK_PACKAGE_FILE_NAME "gloamery-plugins-${PROJECT_VERSION}-win32")
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
 set(CPACK_ARCHIVE_COMPONENT_INSTALL OFF)
 set(CPACK_COMPONENTS_ALL plugins)
+# The zip's entries all carry the first day of the release's month, and
+# nothing else of when or where the build ran.
+find_program(CPACK_REPRODUCIBLE_ZIP_PYTHON NAMES python3 python)
+string(REGEX REPLACE "^([0-9]+)\\.([0-9]+).*" "\\1-\\2-01" CPACK_REPRODUCIBLE_ZIP_DATE
+       "${PROJECT_VERSION}")
+if(NOT CPACK_REPRODUCIBLE_ZIP_DATE MATCHES "^[0-9][0-9][0-9][0-9]-[0-9][0-9]-01$")
+  message(FATAL_ERROR "the project version must be YEAR.MONTH.N, not ${PROJECT_VERSION}")
+endif()
+set(CPACK_POST_BUILD_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}/ReproducibleZip.cmake")
 include(CPack)

@@ -1,4 +1,5 @@
-// Plain text from text with ANSI colour sequences, for output without colour.
+// Text for a terminal: colour sequences taken out for output without colour,
+// control bytes made visible in diagnostics.
 #ifndef HOST_SIM_ANSI_TEXT_H_
 #define HOST_SIM_ANSI_TEXT_H_
 
@@ -12,6 +13,11 @@ namespace host_sim {
 // the text when it has no final byte; any other ESC goes alone. Every other
 // byte stays.
 std::string StripAnsi(std::string_view text);
+
+// Returns `text` with each control byte (0x00-0x1F, 0x7F) written out, so
+// that it shows instead of acting on the terminal: "\n", "\r", "\t", else
+// "\x" and two lower-case hex digits ("\x1b"). Every other byte stays.
+std::string ShowControlBytes(std::string_view text);
 
 }  // namespace host_sim
 

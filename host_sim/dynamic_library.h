@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "host_plugin/plugin_export.h"
 
@@ -13,7 +14,8 @@ namespace host_sim {
 class DynamicLibrary {
  public:
   // Loads the module at `path`. On success returns it; on failure returns
-  // nullptr and stores the system's reason in *error.
+  // nullptr and stores the system's reason in *error (on Windows the error
+  // number and the system's text for it).
   static std::unique_ptr<DynamicLibrary> Open(const std::string& path, std::string* error);
 
   // Unloads the module; every function found in it becomes invalid.
@@ -24,6 +26,9 @@ class DynamicLibrary {
   // Returns the export called `name` that the module itself defines, or
   // nullptr when it has none (a symbol of a library it uses does not count).
   host_plugin::ExportFunction* Find(const std::string& name) const;
+
+  // Returns the names of the functions the module itself exports, sorted.
+  std::vector<std::string> ExportNames() const;
 
   // The platform's file name suffix of a plug-in module (".so", ".dll").
   static const char* ModuleSuffix();

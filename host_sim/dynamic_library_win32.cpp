@@ -1,13 +1,42 @@
 #include <windows.h>
 
+#include <algorithm>
+#include <cstddef>
+
 #include "host_sim/dynamic_library.h"
 
 namespace host_sim {
+namespace {
+
+// The system's text for `code`, one line, with any "%1" filled in with
+// `file`; empty when the system has none.
+std::string SystemMessage(DWORD code, const std::string& file) {
+  char* buffer = nullptr;
+  const DWORD size = FormatMessageA(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, code, 0, reinterpret_cast<char*>(&buffer), 0, nullptr);
+  std::string text = size > 0 ? std::string(buffer, size) : std::string();
+  LocalFree(buffer);
+  std::replace(text.begin(), text.end(), '\r', ' ');
+  std::replace(text.begin(), text.end(), '\n', ' ');
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  for (std::size_t at = text.find("%1"); at != std::string::npos; at = text.find("%1", at)) {
+    text.replace(at, 2, file);
+    at += file.size();
+  }
+  return text;
+}
+
+}  // namespace
 
 std::unique_ptr<DynamicLibrary> DynamicLibrary::Open(const std::string& path, std::string* error) {
   HMODULE module = LoadLibraryA(path.c_str());
   if (module == nullptr) {
-    *error = "cannot load " + path + " (Windows error " + std::to_string(GetLastError()) + ")";
+    const DWORD code = GetLastError();
+    const std::string file = path.substr(path.find_last_of("/\\") + 1);
+    const std::string text = SystemMessage(code, file);
+    *error = "cannot load " + path + " (Windows error " + std::to_string(code) +
+             (text.empty() ? "" : ": " + text) + ")";
     return nullptr;
   }
   return std::unique_ptr<DynamicLibrary>(new DynamicLibrary(module));
@@ -18,6 +47,25 @@ DynamicLibrary::~DynamicLibrary() { FreeLibrary(static_cast<HMODULE>(handle_)); 
 host_plugin::ExportFunction* DynamicLibrary::Find(const std::string& name) const {
   return reinterpret_cast<host_plugin::ExportFunction*>(
       reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(handle_), name.c_str())));
+}
+
+// The names of the module's export directory, read from its loaded image.
+std::vector<std::string> DynamicLibrary::ExportNames() const {
+  const auto* image = static_cast<const unsigned char*>(handle_);
+  const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(image);
+  const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(image + dos->e_lfanew);
+  const IMAGE_DATA_DIRECTORY& directory =
+      nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT];
+  if (directory.Size == 0) return {};
+  const auto* exports =
+      reinterpret_cast<const IMAGE_EXPORT_DIRECTORY*>(image + directory.VirtualAddress);
+  const auto* name_addresses = reinterpret_cast<const DWORD*>(image + exports->AddressOfNames);
+  std::vector<std::string> names;
+  for (DWORD i = 0; i < exports->NumberOfNames; ++i) {
+    names.emplace_back(reinterpret_cast<const char*>(image + name_addresses[i]));
+  }
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 const char* DynamicLibrary::ModuleSuffix() { return ".dll"; }

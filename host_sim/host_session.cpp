@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <filesystem>
 #include <utility>
 #include <vector>
 
 #include "host_plugin/plugin_export.h"
 #include "host_sim/ansi_text.h"
+#include "host_sim/name_hint.h"
 
 namespace host_sim {
 namespace {
@@ -25,32 +25,57 @@ bool IsCommentOrBlank(std::string_view line) {
   return first == std::string_view::npos || line[first] == '#';
 }
 
+std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
 }  // namespace
 
-HostSession::HostSession(std::string plugins_dir, bool color, std::ostream& out, std::ostream& err)
-    : plugins_dir_(std::move(plugins_dir)), color_(color), out_(out), err_(err) {}
-
-void HostSession::RunTypedLine(std::string_view line, std::string_view where) {
-  if (IsCommentOrBlank(line)) return;
-  RunLine(line, LineOrigin::kTyped, where, 0);
+std::optional<std::string> CallLikeTheHost(host_plugin::ExportFunction* function,
+                                           std::string_view args) {
+  std::vector<char> args_buffer(args.begin(), args.end());
+  args_buffer.push_back('\0');
+  std::vector<char> reply(host_plugin::kReplyCapacity, '\0');
+  function(args_buffer.data(), reply.data());
+  const auto nul = std::find(reply.begin(), reply.end(), '\0');
+  if (nul == reply.end()) return std::nullopt;
+  return std::string(reply.begin(), nul);
 }
 
-void HostSession::RunLine(std::string_view line, LineOrigin origin, std::string_view where,
-                          int depth) {
-  for (const ParsedCommand& parsed : ParseCommandLine(line, origin)) {
+HostSession::HostSession(SessionOptions options, std::ostream& out, std::ostream& err)
+    : folder_(std::move(options.plugins_dir)),
+      color_(options.color),
+      trace_(options.trace),
+      out_(out),
+      err_(err) {}
+
+void HostSession::RunTypedLine(std::string_view line, std::string_view where) {
+  calls_made_ = 0;
+  line_stopped_ = false;
+  const Origin origin{where, nullptr, 0};
+  if (line.find('\0') != std::string_view::npos) {
+    Error(origin, "the line holds a NUL byte; not run");
+    return;
+  }
+  if (IsCommentOrBlank(line)) return;
+  RunLine(line, origin);
+}
+
+void HostSession::RunLine(std::string_view line, const Origin& origin) {
+  const LineOrigin kind = origin.reply == nullptr ? LineOrigin::kTyped : LineOrigin::kReply;
+  for (const ParsedCommand& parsed : ParseCommandLine(line, kind)) {
+    if (line_stopped_) return;
     if (const ParseError* error = std::get_if<ParseError>(&parsed)) {
-      Error(where, error->message);
+      Error(origin, error->message);
     } else {
-      Run(std::get<HostCommand>(parsed), where, depth);
+      Run(std::get<HostCommand>(parsed), origin);
     }
   }
 }
 
-void HostSession::Run(const HostCommand& command, std::string_view where, int depth) {
+void HostSession::Run(const HostCommand& command, const Origin& origin) {
   const std::vector<std::string>& operands = command.operands;
   switch (command.kind) {
     case HostCommand::Kind::kCallDll:
-      CallExport(operands[0], operands[1], operands[2], where, depth);
+      CallExport(operands[0], operands[1], operands[2], origin);
       break;
     case HostCommand::Kind::kShowMe:
       Print(operands[0]);
@@ -68,53 +93,72 @@ void HostSession::Run(const HostCommand& command, std::string_view where, int de
 }
 
 void HostSession::CallExport(const std::string& library_name, const std::string& export_name,
-                             const std::string& args, std::string_view where, int depth) {
-  if (depth >= kMaxReplyDepth) {
-    Error(where, "replies call exports more than " + std::to_string(kMaxReplyDepth) + " deep; " +
-                     library_name + " " + export_name + " not called");
+                             const std::string& args, const Origin& origin) {
+  if (origin.depth >= kMaxReplyDepth) {
+    line_stopped_ = true;
+    Error(origin, "replies call exports more than " + std::to_string(kMaxReplyDepth) + " deep; " +
+                      library_name + " " + export_name +
+                      " not called, the rest of the line not run");
     return;
   }
-  DynamicLibrary* library = Library(library_name, where);
+  if (calls_made_ == kMaxExportCallsPerLine) {
+    line_stopped_ = true;
+    Error(Origin{origin.where, nullptr, 0},
+          "the line made " + std::to_string(kMaxExportCallsPerLine) +
+              " export calls, the most one line may; the rest of it is not run");
+    return;
+  }
+  DynamicLibrary* library = Library(library_name, origin);
   if (library == nullptr) return;
   host_plugin::ExportFunction* function = library->Find(export_name);
   if (function == nullptr) {
-    Error(where, "unknown export \"" + export_name + "\" in " + library_name);
+    std::string reason = "unknown export " + Quoted(export_name) + " in " + library_name;
+    if (const std::optional<std::string> hint = ClosestName(export_name, library->ExportNames())) {
+      reason += "; did you mean " + *hint + "?";
+    }
+    Error(origin, reason);
     return;
   }
 
-  std::vector<char> args_buffer(args.begin(), args.end());
-  args_buffer.push_back('\0');
-  std::vector<char> reply(host_plugin::kReplyCapacity, '\0');
-  function(args_buffer.data(), reply.data());
-
-  const auto nul = std::find(reply.begin(), reply.end(), '\0');
-  if (nul == reply.end()) {
-    Error(where, library_name + " " + export_name + " left a reply without its end; not run");
+  ++calls_made_;
+  const std::optional<std::string> reply = CallLikeTheHost(function, args);
+  if (trace_) {
+    Diagnostic(std::string(origin.where) +
+               ": trace: " + std::string(2 * static_cast<std::size_t>(origin.depth), ' ') +
+               library_name + " " + export_name + " " + Quoted(args) + " -> " +
+               (!reply           ? "(a reply without its end)"
+                : reply->empty() ? "(no reply)"
+                                 : Quoted(*reply)));
+  }
+  if (!reply) {
+    Error(origin, library_name + " " + export_name + " left a reply without its end; not run");
     return;
   }
-  const std::string_view text(reply.data(), static_cast<std::size_t>(nul - reply.begin()));
   if (export_name == "Version") {
-    if (!text.empty()) Print(text);
+    if (!reply->empty()) Print(*reply);
     return;
   }
-  RunLine(text, LineOrigin::kReply, where, depth + 1);
+  const Reply source{library_name, export_name, *reply};
+  RunLine(*reply, Origin{origin.where, &source, origin.depth + 1});
 }
 
-DynamicLibrary* HostSession::Library(const std::string& name, std::string_view where) {
-  if (auto it = libraries_.find(name); it != libraries_.end()) return it->second.get();
+DynamicLibrary* HostSession::Library(const std::string& name, const Origin& origin) {
+  const std::string key = AsciiLower(name);
+  if (auto it = libraries_.find(key); it != libraries_.end()) return it->second.get();
   if (!IsModuleName(name)) {
-    Error(where, "unknown library \"" + name + "\": a library is named by its module name alone");
+    Error(origin,
+          "unknown library " + Quoted(name) + ": a library is named by its module name alone");
     return nullptr;
   }
-  const std::string path =
-      (std::filesystem::path(plugins_dir_) / (name + DynamicLibrary::ModuleSuffix())).string();
   std::string reason;
-  std::unique_ptr<DynamicLibrary> library = DynamicLibrary::Open(path, &reason);
+  const std::optional<std::filesystem::path> path = folder_.Find(name, &reason);
+  std::unique_ptr<DynamicLibrary> library;
+  if (path) library = DynamicLibrary::Open(path->string(), &reason);
   if (library == nullptr) {
-    Error(where, "unknown library \"" + name + "\": " + reason);
+    Error(origin, "unknown library " + Quoted(name) + ": " + reason);
     return nullptr;
   }
-  return libraries_.emplace(name, std::move(library)).first->second.get();
+  return libraries_.emplace(key, std::move(library)).first->second.get();
 }
 
 void HostSession::Print(std::string_view text) {
@@ -125,11 +169,22 @@ void HostSession::Print(std::string_view text) {
   }
 }
 
-void HostSession::Error(std::string_view where, std::string_view reason) {
-  out_.flush();  // keeps an error beside the output it belongs to
-  std::string line = std::string(where) + ": " + std::string(reason);
-  std::replace(line.begin(), line.end(), '\n', ' ');
-  err_ << (color_ ? line : StripAnsi(line)) << '\n';
+void HostSession::Error(const Origin& origin, std::string_view reason) {
+  had_errors_ = true;
+  std::string line(origin.where);
+  line += ": ";
+  if (origin.reply != nullptr) {
+    line += "in the reply of " + std::string(origin.reply->library) + " " +
+            std::string(origin.reply->export_name) + ": ";
+  }
+  line += reason;
+  if (origin.reply != nullptr) line += "; the reply was " + Quoted(origin.reply->text);
+  Diagnostic(line);
+}
+
+void HostSession::Diagnostic(std::string_view line) {
+  out_.flush();  // keeps a diagnostic beside the output it belongs to
+  err_ << ShowControlBytes(line) << '\n';
 }
 
 }  // namespace host_sim

@@ -5,125 +5,215 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
+#include <filesystem>
 #include <iostream>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
+#include <system_error>
 #include <vector>
 
+#include "host_sim/ansi_text.h"
 #include "host_sim/console.h"
 #include "host_sim/host_session.h"
+#include "host_sim/line_editor.h"
+#include "host_sim/line_reader.h"
+#include "host_sim/options.h"
+#include "host_sim/plugin_folder.h"
 
-#ifndef PLUGIN_OUTPUT_DIR
-#error "PLUGIN_OUTPUT_DIR must be defined by the build"
+#ifndef PLUGIN_HOST_VERSION
+#error "PLUGIN_HOST_VERSION must be defined by the build"
 #endif
 
 namespace {
 
-constexpr std::string_view kUsage =
-    "usage: plugin-host [--plugins DIR] [--no-color] [SCRIPT...]\n"
-    "Runs host command lines from the scripts in order, or from standard input.\n"
-    "  --plugins DIR  folder of the plug-in modules (default: " PLUGIN_OUTPUT_DIR
-    ")\n"
-    "  --no-color     print without ANSI sequences (also when NO_COLOR is set)\n";
+constexpr int kFailed = 1;
+constexpr int kBadOption = 2;
 
-struct Script {
-  std::string name;
-  std::string text;
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
-// Reads the whole file at `path`. On failure returns false and stores the
-// system's reason in *reason.
-bool ReadScript(const std::string& path, Script* script, std::string* reason) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) {
-    *reason = std::strerror(errno);
-    return false;
+// A script to run: a file opened before any line runs, or standard input.
+struct Input {
+  std::string name;                               // in error lines: "name:line"
+  std::unique_ptr<std::FILE, FileCloser> opened;  // null for standard input
+
+  std::FILE* file() const { return opened ? opened.get() : stdin; }
+};
+
+// One line on standard error, after what standard output holds so far.
+void Complain(std::string_view text) {
+  std::cout.flush();
+  std::cerr << "plugin-host: " << host_sim::ShowControlBytes(text) << '\n';
+}
+
+bool ColorWanted(std::optional<host_sim::ColorChoice> choice) {
+  if (choice == host_sim::ColorChoice::kNever) return false;
+  const bool terminal_shows_color = host_sim::EnableColorOnTerminal();
+  if (choice == host_sim::ColorChoice::kAlways) return true;
+  const char* no_color = std::getenv("NO_COLOR");
+  return terminal_shows_color && (no_color == nullptr || *no_color == '\0');
+}
+
+// Opens every script, so that none runs when one cannot be read. On failure
+// returns nullopt after saying why.
+std::optional<std::vector<Input>> OpenScripts(const std::vector<std::string>& paths) {
+  std::vector<Input> inputs;
+  for (const std::string& path : paths) {
+    if (path == "-") {
+      inputs.push_back({"stdin", nullptr});
+      continue;
+    }
+    std::error_code ignored;
+    const bool folder = std::filesystem::is_directory(path, ignored);
+    std::FILE* file = folder ? nullptr : std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+      Complain("cannot read " + path + ": " + std::strerror(folder ? EISDIR : errno));
+      return std::nullopt;
+    }
+    inputs.push_back({path, std::unique_ptr<std::FILE, FileCloser>(file)});
   }
-  script->name = path;
-  char buffer[4096];
-  std::size_t count;
-  while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-    script->text.append(buffer, count);
-  const bool failed = std::ferror(file) != 0;
-  if (failed) *reason = std::strerror(errno);
-  std::fclose(file);
-  return !failed;
+  return inputs;
 }
 
-// A line without its line end; a script written on Windows ends lines in CR LF.
-std::string_view WithoutLineEnd(std::string_view line) {
-  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-  return line;
+bool IsQuit(std::string_view line) {
+  const std::size_t first = line.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return false;
+  const std::size_t last = line.find_last_not_of(" \t");
+  return line.substr(first, last - first + 1) == "/quit";
 }
 
-void RunScript(const Script& script, host_sim::HostSession& session) {
-  std::string_view rest = script.text;
-  for (int number = 1; !rest.empty(); ++number) {
-    const std::size_t end = rest.find('\n');
-    const std::string_view line = rest.substr(0, end);
-    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-    session.RunTypedLine(WithoutLineEnd(line), script.name + ":" + std::to_string(number));
-  }
-}
+enum class Outcome { kDone, kQuit, kOutputLost };
 
-void RunStdin(host_sim::HostSession& session) {
-  const bool prompt = host_sim::StdinIsTerminal();
+// Runs the lines of `source` one at a time; a line too long or a failed read
+// stops it. Sets *failed when either happens.
+Outcome RunLines(host_sim::LineSource& source, const std::string& name,
+                 host_sim::HostSession& session, bool* failed) {
   std::string line;
-  for (int number = 1;; ++number) {
-    if (prompt) std::cout << "> " << std::flush;
-    if (!std::getline(std::cin, line)) break;
-    session.RunTypedLine(WithoutLineEnd(line), "stdin:" + std::to_string(number));
+  for (long number = 1;; ++number) {
+    const std::string where = name + ":" + std::to_string(number);
+    const host_sim::ReadStatus status = source.Next(&line);
+    if (status == host_sim::ReadStatus::kEnd) return Outcome::kDone;
+    if (status != host_sim::ReadStatus::kLine) {
+      const int reason = errno;
+      *failed = true;
+      std::cout.flush();
+      std::cerr << host_sim::ShowControlBytes(where) << ": "
+                << (status == host_sim::ReadStatus::kTooLong
+                        ? "the line is longer than 64 KiB (" +
+                              std::to_string(host_sim::kMaxLineBytes) + " bytes); the rest of " +
+                              name + " is not run"
+                        : std::string("cannot read: ") + std::strerror(reason))
+                << '\n';
+      return Outcome::kDone;
+    }
+    if (IsQuit(line)) return Outcome::kQuit;
+    session.RunTypedLine(line, where);
+    // Each line's output is out before the next line is read, which may wait
+    // for a person or a pipe.
+    if (!std::cout.flush()) return Outcome::kOutputLost;
   }
-  if (prompt) std::cout << '\n';
+}
+
+// Runs the inputs in order, until /quit or lost output.
+void RunInputs(const std::vector<Input>& inputs, host_sim::HostSession& session, bool* failed) {
+  for (const Input& input : inputs) {
+    Outcome outcome;
+    if (input.file() == stdin && host_sim::StdinIsTerminal() && host_sim::StdoutIsTerminal()) {
+      const std::unique_ptr<host_sim::LineSource> terminal = host_sim::OpenTerminalInput();
+      outcome = RunLines(*terminal, input.name, session, failed);
+      if (outcome == Outcome::kDone) std::cout << '\n';  // after the last prompt
+    } else {
+      host_sim::LineReader reader(input.file());
+      outcome = RunLines(reader, input.name, session, failed);
+    }
+    if (outcome != Outcome::kDone) return;
+  }
+}
+
+// -V: the version, then each plug-in module in the folder with the reply of
+// its Version export.
+void PrintVersions(const host_sim::PluginFolder& folder, bool color) {
+  std::cout << "plugin-host " PLUGIN_HOST_VERSION "\n";
+  std::string error;
+  const std::vector<std::string> files = folder.ModuleFiles(&error);
+  if (!error.empty()) {
+    std::cout << error << '\n';
+    return;
+  }
+  std::cout << "plug-ins in " << folder.path().string() << ":\n";
+  if (files.empty()) std::cout << "  none\n";
+  for (const std::string& file : files) {
+    std::string text;
+    const std::unique_ptr<host_sim::DynamicLibrary> library =
+        host_sim::DynamicLibrary::Open((folder.path() / file).string(), &text);
+    if (library != nullptr) {
+      host_plugin::ExportFunction* version = library->Find("Version");
+      const std::optional<std::string> reply =
+          version != nullptr ? host_sim::CallLikeTheHost(version, "") : std::nullopt;
+      text = version == nullptr ? "no Version export"
+             : !reply           ? "its Version reply has no end"
+                                : *reply;
+    }
+    std::cout << "  " << file << ": " << (color ? text : host_sim::StripAnsi(text)) << '\n';
+  }
+}
+
+// The exit status once the output is written: kFailed, with the reason,
+// when it could not be.
+int Finish(int status) {
+  std::cout.flush();
+  if (std::cout && std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
+  const int reason = errno;
+  std::cerr << "plugin-host: cannot write the output"
+            << (reason != 0 ? std::string(": ") + std::strerror(reason) : std::string()) << '\n';
+  return kFailed;
+}
+
+int Run(int argc, char** argv) {
+  host_sim::UseBinaryStreams();
+  std::string error;
+  const std::vector<std::string_view> args(argv + 1, argv + argc);
+  const std::optional<host_sim::Options> options = host_sim::ParseOptions(args, &error);
+  if (!options) {
+    const std::string_view usage = host_sim::kHelp.substr(0, host_sim::kHelp.find('\n') + 1);
+    std::cerr << "plugin-host: " << error << '\n' << usage << "plugin-host --help tells more.\n";
+    return kBadOption;
+  }
+  if (options->help) {
+    std::cout << host_sim::kHelp;
+    return Finish(0);
+  }
+  const host_sim::PluginFolder folder(
+      options->plugins_dir ? std::filesystem::path(*options->plugins_dir)
+                           : host_sim::DefaultPluginFolder(host_sim::ExecutablePath()));
+  const bool color = ColorWanted(options->color);
+  if (options->version) {
+    PrintVersions(folder, color);
+    return Finish(0);
+  }
+
+  const std::optional<std::vector<Input>> inputs =
+      OpenScripts(options->scripts.empty() ? std::vector<std::string>{"-"} : options->scripts);
+  if (!inputs) return kFailed;
+  host_sim::HostSession session({folder.path(), color, options->trace}, std::cout, std::cerr);
+  bool failed = false;
+  RunInputs(*inputs, session, &failed);
+  return Finish(failed || session.had_errors() ? kFailed : 0);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  host_sim::UseBinaryOutput();
-  std::string plugins_dir = PLUGIN_OUTPUT_DIR;
-  const char* no_color = std::getenv("NO_COLOR");
-  bool color = no_color == nullptr || *no_color == '\0';
-  std::vector<std::string> paths;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (arg == "--plugins") {
-      if (i + 1 == argc) {
-        std::cerr << "plugin-host: --plugins needs a folder\n" << kUsage;
-        return 2;
-      }
-      plugins_dir = argv[++i];
-    } else if (arg == "--no-color") {
-      color = false;
-    } else if (arg == "--help") {
-      std::cout << kUsage;
-      return 0;
-    } else if (arg.starts_with("--")) {
-      std::cerr << "plugin-host: unknown option " << arg << "\n" << kUsage;
-      return 2;
-    } else {
-      paths.emplace_back(arg);
-    }
+  try {
+    return Run(argc, argv);
+  } catch (const std::exception& failure) {
+    Complain(failure.what());
+  } catch (...) {
+    Complain("stopped by an unknown failure");
   }
-
-  std::vector<Script> scripts;
-  for (const std::string& path : paths) {
-    Script script;
-    std::string reason;
-    if (!ReadScript(path, &script, &reason)) {
-      std::cerr << "plugin-host: cannot read " << path << ": " << reason << "\n";
-      return 1;
-    }
-    scripts.push_back(std::move(script));
-  }
-
-  host_sim::HostSession session(plugins_dir, color, std::cout, std::cerr);
-  if (scripts.empty()) {
-    RunStdin(session);
-  } else {
-    for (const Script& script : scripts) RunScript(script, session);
-  }
-  std::cout.flush();
-  return 0;
+  return kFailed;
 }

@@ -1,20 +1,59 @@
 #!/usr/bin/env bash
-# Builds and runs the whole test suite: the native build, then the same
-# tests under AddressSanitizer and UndefinedBehaviorSanitizer, then a short
-# run of each fuzz target (clang with libFuzzer), then, where
-# MinGW-w64 and Wine are installed, the Windows DLLs and the whole suite
-# under Wine (under Xvfb when there is no display), and the release zip.
-# Without them the Windows part is skipped, and says so; with CI=true a
-# missing tool is an error instead.
-set -euo pipefail
+# Builds and runs the whole test suite, stage by stage: the native build;
+# the same tests under AddressSanitizer and UndefinedBehaviorSanitizer; a
+# short run of each fuzz target (clang with libFuzzer); the Windows DLLs and
+# the whole suite under Wine (under Xvfb when there is no display), then the
+# release zip and its checks (scripts/check_release.sh). A stage whose tools
+# are missing is skipped and names the packages it needs; with CI=true a
+# missing tool fails instead. Ends with one line per stage; stops at the
+# first stage that fails.
+set -uo pipefail
 cd "$(dirname "$0")/.."
 
-for preset in native sanitize; do
-  echo "=== ${preset} ==="
-  cmake --preset "${preset}"
-  cmake --build --preset "${preset}"
-  ctest --preset "${preset}"
-done
+stages=(native sanitize fuzz win32)
+declare -A outcome=()
+
+summary() {
+  echo "=== summary ==="
+  for stage in "${stages[@]}"; do
+    echo "${stage} ${outcome[${stage}]:-not run, an earlier stage failed}"
+  done
+}
+
+# Runs stage $1 with the command after it; on failure prints the summary and exits.
+run_stage() {
+  local stage=$1
+  shift
+  echo "=== ${stage} ==="
+  if "$@"; then
+    outcome[${stage}]=ok
+  else
+    outcome[${stage}]=FAILED
+    summary
+    exit 1
+  fi
+}
+
+# Skips stage $1 for want of the packages named after it, or fails under CI.
+skip_stage() {
+  local stage=$1
+  shift
+  local need
+  need=$(printf '%s, ' "$@")
+  need=${need%, }
+  if [[ "${CI:-}" == "true" ]]; then
+    echo "CI must run the ${stage} stage; missing: ${need}" >&2
+    outcome[${stage}]="FAILED: missing ${need}"
+    summary
+    exit 1
+  fi
+  echo "=== ${stage}: skipped, missing ${need} ==="
+  outcome[${stage}]="skipped: missing ${need}"
+}
+
+preset_suite() {
+  cmake --preset "$1" && cmake --build --preset "$1" && ctest --preset "$1"
+}
 
 # True iff clang++ can build a libFuzzer target with ASan and UBSan.
 fuzz_toolchain_present() {
@@ -29,45 +68,36 @@ fuzz_toolchain_present() {
   return "${status}"
 }
 
+win32_suite() {
+  cmake --preset win32 && cmake --build --preset win32 || return 1
+  if [[ -n "${DISPLAY:-}" ]]; then
+    ctest --preset win32 || return 1
+  else
+    xvfb-run -a ctest --preset win32 || return 1
+  fi
+  scripts/check_release.sh &&
+    ls -l build/win32/plugins/Brevoid.dll build/win32/plugins/Tunok.dll build/win32/*.zip
+}
+
+run_stage native preset_suite native
+run_stage sanitize preset_suite sanitize
+
 if fuzz_toolchain_present; then
-  echo "=== fuzz ==="
-  cmake --preset fuzz
-  cmake --build --preset fuzz
-  ctest --preset fuzz
-elif [[ "${CI:-}" == "true" ]]; then
-  echo "CI needs clang with libFuzzer for the fuzz targets" >&2
-  exit 1
+  run_stage fuzz preset_suite fuzz
 else
-  echo "=== fuzz: skipped, no clang with libFuzzer ==="
+  skip_stage fuzz "clang with libFuzzer (clang, libclang-rt-14-dev)"
 fi
 
-echo "=== win32 ==="
 missing=()
 command -v i686-w64-mingw32-g++-posix >/dev/null || command -v i686-w64-mingw32-g++ >/dev/null ||
   missing+=("MinGW-w64 (g++-mingw-w64-i686)")
 command -v wine >/dev/null || missing+=("Wine (wine, wine32:i386)")
 [[ -n "${DISPLAY:-}" ]] || command -v xvfb-run >/dev/null || missing+=("a display or Xvfb (xvfb, xauth)")
+command -v python3 >/dev/null || missing+=("Python 3 for the release zip (python3)")
 if ((${#missing[@]})); then
-  if [[ "${CI:-}" == "true" ]]; then
-    echo "win32: FAILED, CI must run the Windows suite; missing:" >&2
-    printf '  %s\n' "${missing[@]}" >&2
-    exit 1
-  fi
-  echo "win32: SKIPPED, the Windows DLLs were neither built nor tested; missing:"
-  printf '  %s\n' "${missing[@]}"
-  exit 0
-fi
-cmake --preset win32
-cmake --build --preset win32
-if [[ -n "${DISPLAY:-}" ]]; then
-  ctest --preset win32
+  skip_stage win32 "${missing[@]}"
 else
-  xvfb-run -a ctest --preset win32
+  run_stage win32 win32_suite
 fi
-cpack --preset win32
-zip=$(ls build/win32/gloamery-plugins-*-win32.zip)
-listing=$(cmake -E tar tf "${zip}")
-for file in Brevoid.dll Tunok.dll INSTALL.txt; do
-  grep -qx "${file}" <<<"${listing}" || { echo "${zip} lacks ${file}" >&2; exit 1; }
-done
-ls -l build/win32/plugins/Brevoid.dll build/win32/plugins/Tunok.dll "${zip}"
+
+summary

@@ -1,21 +1,22 @@
-# Runs plugin-host on one example session, without colour, and compares what
-# it prints with the expected transcript, byte for byte. plugin-host writes
+# Runs plugin-host on example scripts, in one session and without colour, and
+# compares what it prints with the expected transcript, byte for byte. plugin-host writes
 # its output in binary mode, so no platform adds CR LF line ends.
 #
 #   HOST      plugin-host
 #   EMULATOR  the cross build's runner and its options, joined by "|" (may be empty)
 #   PLUGINS   the folder of the plug-in modules
-#   SCRIPT    the session to run
+#   SCRIPTS   the scripts to run, in order, joined by "|"
 #   EXPECTED  the checked-in transcript
 #   ACTUAL    where this run's transcript is written
 string(REPLACE "|" ";" emulator "${EMULATOR}")
+string(REPLACE "|" ";" scripts "${SCRIPTS}")
 if(emulator)
   set(ENV{WINEDEBUG} "-all")  # keeps Wine's own notes off stderr
 endif()
 get_filename_component(actual_dir "${ACTUAL}" DIRECTORY)
 file(MAKE_DIRECTORY "${actual_dir}")
 execute_process(
-  COMMAND ${emulator} "${HOST}" --no-color --plugins "${PLUGINS}" "${SCRIPT}"
+  COMMAND ${emulator} "${HOST}" --no-color --plugins "${PLUGINS}" ${scripts}
   OUTPUT_FILE "${ACTUAL}"
   ERROR_VARIABLE errors
   RESULT_VARIABLE status)

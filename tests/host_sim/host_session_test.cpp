@@ -58,7 +58,9 @@ const Case kCases[] = {
      {"t:1: unknown library \"Nowhere\": ", "t:2: unknown library \"../ReplyProbe\": ",
       "t:3: unknown export \"Nope\" in ReplyProbe", "t:4: unknown export \"malloc\" in ReplyProbe",
       "t:5: unbalanced braces", "t:6: /calldll: missing operand {export}"}},
-    {{"/calldll {ReplyProbe} {Loop}"}, "", {"t:1: replies call exports more than 8 deep"}},
+    {{"/calldll {ReplyProbe} {Loop}"},
+     "",
+     {"t:1: in the reply of ReplyProbe Loop: replies call exports more than 8 deep"}},
     {{"/calldll {ReplyProbe} {Unterminated}"}, "", {"t:1: ReplyProbe Unterminated left a reply"}},
 };
 
@@ -74,7 +76,7 @@ TEST(HostSessionTest, RunsLinesAndRepliesLikeTheHost) {
     std::ostringstream out;
     std::ostringstream err;
     {
-      host_sim::HostSession session(PROBE_PLUGIN_DIR, c.color, out, err);
+      host_sim::HostSession session({PROBE_PLUGIN_DIR, c.color}, out, err);
       for (std::size_t i = 0; i < c.lines.size(); ++i) {
         session.RunTypedLine(c.lines[i], "t:" + std::to_string(i + 1));
       }

@@ -35,6 +35,17 @@ HOST_PLUGIN_EXPORT(Loop) {
       reply, [&] { host_plugin::ReplyWriter(reply).Append("/calldll {ReplyProbe} {Loop}"); });
 }
 
+// With args "d" (a digit), calls itself 30 times with "d-1": 30^d calls in
+// all, never deeper than d.
+HOST_PLUGIN_EXPORT(Fan) {
+  host_plugin::RunExport(reply, [&] {
+    host_plugin::ReplyWriter writer(reply);
+    if (args[0] < '1' || args[0] > '9') return;
+    const std::string call = "/calldll {ReplyProbe} {Fan} {" + std::string(1, args[0] - 1) + "};";
+    for (int i = 0; i < 30; ++i) writer.Append(call);
+  });
+}
+
 // Breaks the contract on purpose: fills the whole buffer and leaves no NUL.
 HOST_PLUGIN_EXPORT(Unterminated) {
   (void)args;

@@ -1,0 +1,35 @@
+// plugin-host's command line.
+#ifndef HOST_SIM_OPTIONS_H_
+#define HOST_SIM_OPTIONS_H_
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace host_sim {
+
+enum class ColorChoice { kAuto, kAlways, kNever };
+
+struct Options {
+  std::optional<std::string> plugins_dir;  // --plugins; none: the default folder
+  std::optional<ColorChoice> color;        // --color, --no-color; the last one given
+  bool trace = false;
+  bool help = false;
+  bool version = false;
+  std::vector<std::string> scripts;  // in order; "-" is standard input
+};
+
+// The text of --help; its first line is the usage line.
+extern const std::string_view kHelp;
+
+// Parses the arguments after the program's name. Options take their value
+// as "--name=value" or as the next argument; "--" ends the options, "-" is
+// standard input, and any other argument that begins with "-" is an option.
+// On success returns the options; on failure returns nullopt and stores one
+// line saying what is wrong in *error.
+std::optional<Options> ParseOptions(const std::vector<std::string_view>& args, std::string* error);
+
+}  // namespace host_sim
+
+#endif  // HOST_SIM_OPTIONS_H_

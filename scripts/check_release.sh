@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Checks the release zip of the win32 preset: builds it here (when it is not
+# built already), checks that it holds exactly the DLLs and plugin-host.exe
+# of the build, the guide, LICENSE and the example scripts (texts with
+# Windows line ends), that SHA256SUMS matches it, and that the unpacked
+# plugin-host.exe runs the guide's scripts as the guide says (under Wine,
+# finding the DLLs beside it); then builds it again
+# from a copy of the source tree in a folder of another name and depth, with
+# the tests and benchmarks off, and checks that the DLLs, plugin-host.exe,
+# the zip and SHA256SUMS come out the same, byte for byte.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build_release() {
+  cmake --preset win32 "$@" >/dev/null
+  cmake --build --preset win32 >/dev/null
+  cpack --preset win32 >/dev/null
+}
+
+fail() {
+  echo "release: $*" >&2
+  status=1
+}
+
+# True iff `text` is `source` with every LF made CR LF.
+is_crlf_copy() {
+  cmp -s "$1" <(sed 's/$/\r/' "$2")
+}
+
+status=0
+build_release
+zip=build/win32/$(cut -d ' ' -f 3 build/win32/SHA256SUMS)
+(cd build/win32 && sha256sum --quiet -c SHA256SUMS) || fail "SHA256SUMS does not match ${zip}"
+
+unpacked=build/release-check
+rm -rf "${unpacked}"
+mkdir -p "${unpacked}"
+(cd "${unpacked}" && cmake -E tar xf "../../${zip}")
+expected=$(printf '%s\n' Brevoid.dll Tunok.dll plugin-host.exe GUIDE.txt LICENSE.txt examples/*.txt | sort)
+listing=$(cd "${unpacked}" && find . -type f | sed 's|^\./||' | sort)
+[[ "${listing}" == "${expected}" ]] ||
+  fail "${zip} holds"$'\n'"${listing}"$'\n'"instead of"$'\n'"${expected}"
+for file in plugins/Brevoid.dll plugins/Tunok.dll plugin-host.exe; do
+  cmp -s "build/win32/${file}" "${unpacked}/$(basename "${file}")" ||
+    fail "$(basename "${file}") in ${zip} is not build/win32/${file}"
+done
+is_crlf_copy "${unpacked}/GUIDE.txt" docs/GUIDE.txt || fail "GUIDE.txt is not docs/GUIDE.txt with CR LF"
+is_crlf_copy "${unpacked}/LICENSE.txt" LICENSE || fail "LICENSE.txt is not LICENSE with CR LF"
+for script in examples/*.txt; do
+  is_crlf_copy "${unpacked}/${script}" "${script}" || fail "${script} in the zip is not ${script} with CR LF"
+done
+transcript=$(cd "${unpacked}" &&
+  WINEPREFIX="${PWD}/../win32/wineprefix" WINEDEBUG=-all \
+    wine plugin-host.exe --no-color 'examples\identify_item.txt' 'examples\formats.txt' 2>/dev/null) ||
+  fail "plugin-host.exe from the zip failed on the guide's scripts"
+[[ "${transcript}" == "$(cat tests/golden/formats.expected)" ]] ||
+  fail "plugin-host.exe from the zip printed"$'\n'"${transcript}"$'\n'"instead of tests/golden/formats.expected"
+
+copy=build/reproducible/another/folder/gloamery-plugins
+rm -rf build/reproducible
+mkdir -p "${copy}"
+tar -c --exclude=./build --exclude=./.git . | tar -x -C "${copy}"
+(cd "${copy}" && build_release -DPLUGINS_BUILD_TESTS=OFF -DPLUGINS_BUILD_BENCHMARKS=OFF)
+for file in plugins/Brevoid.dll plugins/Tunok.dll plugin-host.exe "$(basename "${zip}")" SHA256SUMS; do
+  cmp -s "build/win32/${file}" "${copy}/build/win32/${file}" ||
+    fail "not reproducible: build/win32/${file} differs from ${copy}/build/win32/${file}"
+done
+exit "${status}"

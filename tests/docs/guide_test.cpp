@@ -1,0 +1,111 @@
+// The player's guide shows only what the tests run: the example scripts and
+// the transcript it quotes stand in it word for word, every command it shows
+// is a line of an example script (each of which a golden session runs),
+// every line it shows as sent to the game is a line of a golden transcript,
+// and it names this release.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kGuide = GUIDE_PATH;
+const fs::path kExamples = EXAMPLES_DIR;
+const fs::path kGolden = GOLDEN_DIR;
+
+std::string_view WithoutTrailingSpaces(std::string_view line) {
+  while (!line.empty() && (line.back() == ' ' || line.back() == '\r')) line.remove_suffix(1);
+  return line;
+}
+
+std::string_view WithoutIndent(std::string_view line) {
+  while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
+  return line;
+}
+
+// The file's lines, without their line ends and trailing spaces (which a
+// reader of the guide cannot see).
+std::vector<std::string> ReadLines(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  EXPECT_TRUE(file) << "cannot read " << path;
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(file, line);) {
+    lines.emplace_back(WithoutTrailingSpaces(line));
+  }
+  return lines;
+}
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  EXPECT_TRUE(file) << "cannot read " << path;
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+std::set<std::string> LinesOfFiles(const fs::path& folder, std::string_view extension) {
+  std::set<std::string> lines;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+    if (entry.path().extension() != extension) continue;
+    for (std::string& line : ReadLines(entry.path())) lines.insert(std::move(line));
+  }
+  return lines;
+}
+
+// True iff `block`, each line indented by four spaces (blank lines left
+// blank), stands in `guide` as consecutive lines.
+bool Quotes(const std::vector<std::string>& guide, const std::vector<std::string>& block) {
+  std::vector<std::string> indented;
+  for (const std::string& line : block) indented.push_back(line.empty() ? line : "    " + line);
+  return std::search(guide.begin(), guide.end(), indented.begin(), indented.end()) != guide.end();
+}
+
+TEST(GuideTest, QuotesItsScriptsAndTheirTranscriptWordForWord) {
+  const std::vector<std::string> guide = ReadLines(kGuide);
+  const fs::path quoted[] = {
+      kExamples / "first_steps.txt", kExamples / "identify_item.txt", kExamples / "formats.txt",
+      kExamples / "my_tables.txt",   kExamples / "player.txt",        kGolden / "formats.expected",
+  };
+  for (const fs::path& path : quoted) {
+    EXPECT_TRUE(Quotes(guide, ReadLines(path))) << kGuide << " does not quote " << path << " whole";
+  }
+}
+
+TEST(GuideTest, ShowsOnlyCommandsOfTheExampleScripts) {
+  const std::set<std::string> script_lines = LinesOfFiles(kExamples, ".txt");
+  const std::vector<std::string> guide = ReadLines(kGuide);
+  for (std::size_t i = 0; i < guide.size(); ++i) {
+    const std::string_view shown = WithoutIndent(guide[i]);
+    if (!shown.starts_with("/calldll")) continue;
+    EXPECT_TRUE(script_lines.contains(std::string(shown)))
+        << kGuide << ":" << i + 1 << " shows a command that no example script runs: " << shown;
+  }
+}
+
+TEST(GuideTest, ShowsOnlyGameLinesOfTheGoldenTranscripts) {
+  const std::set<std::string> transcript_lines = LinesOfFiles(kGolden, ".expected");
+  const std::vector<std::string> guide = ReadLines(kGuide);
+  for (std::size_t i = 0; i < guide.size(); ++i) {
+    const std::string_view shown = WithoutIndent(guide[i]);
+    if (!shown.starts_with("[sent] ")) continue;
+    EXPECT_TRUE(transcript_lines.contains(std::string(shown)))
+        << kGuide << ":" << i + 1 << " shows a line that no golden session sends: " << shown;
+  }
+}
+
+TEST(GuideTest, NamesThisReleaseAndItsZip) {
+  const std::string guide = ReadText(kGuide);
+  EXPECT_NE(guide.find("Release " PROJECT_VERSION " "), std::string::npos);
+  EXPECT_NE(guide.find("gloamery-plugins-" PROJECT_VERSION "-win32.zip"), std::string::npos);
+  EXPECT_NE(ReadText(CHANGELOG_PATH).find("## " PROJECT_VERSION " "), std::string::npos)
+      << CHANGELOG_PATH << " has no entry for " << PROJECT_VERSION;
+}
+
+}  // namespace
