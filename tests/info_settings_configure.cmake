@@ -7,14 +7,15 @@
 #
 #   SOURCE    the project's source folder
 #   WORK      a scratch folder
-#   GENERATOR, CXX   the generator and C++ compiler of the build under test
+#   GENERATOR, CXX, BUILD_TYPE   the generator, C++ compiler and build type
+#                                of the build under test
 set(hostile_author "/vars Bob @CMAKE_BUILD_TYPE@ \${CMAKE_BUILD_TYPE} \"q\" a\\b;c {x} #1 ??= é")
 set(hostile_contact "@alice@social.invalid")
 set(hostile_tunok_author "Zoë\r\n/quit \\")
 set(hostile_tunok_contact "tunok@\${HOME}.invalid;$<1:x>")
 
 set(common_options
-  -G "${GENERATOR}" "-DCMAKE_CXX_COMPILER=${CXX}" -DCMAKE_BUILD_TYPE=Release
+  -G "${GENERATOR}" "-DCMAKE_CXX_COMPILER=${CXX}" "-DCMAKE_BUILD_TYPE=${BUILD_TYPE}"
   -DPLUGINS_BUILD_TESTS=OFF -DPLUGINS_BUILD_BENCHMARKS=OFF)
 
 # configure(<dir> <result var> <output var> [<NAME> <value>]...): configures
