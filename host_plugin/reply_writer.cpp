@@ -40,17 +40,28 @@ bool ReplyWriter::Append(std::string_view text) {
 }
 
 bool ReplyWriter::AppendHostSafe(std::string_view text) {
-  if (!text.empty() && NeedsHostEscape(text.front())) PairTrailingBackslash();
-  for (;;) {
-    const auto special =
-        std::find_if(text.begin(), text.end(), [](char c) { return NeedsHostEscape(c); });
-    const std::size_t run = static_cast<std::size_t>(special - text.begin());
-    // The plain run holds no backslash, so Append cuts it byte by byte.
-    if (!Append(text.substr(0, run))) return false;
-    if (run == text.size()) return true;
-    const char pair[2] = {kHostEscape, text[run]};
-    if (!Append(std::string_view(pair, 2))) return false;
-    text.remove_prefix(run + 1);
+  if (StartsWithHostEscape(text)) PairTrailingBackslash();
+  const std::size_t slash = CommandSlashAt(text);
+  for (std::size_t pos = 0;;) {
+    const std::size_t run_end = static_cast<std::size_t>(
+        std::find_if_not(text.begin() + pos, text.end(), IsHostAsIs) - text.begin());
+    // The run holds no backslash, so Append cuts it byte by byte. A '/'
+    // never ends a run unless it is the one that would start a command.
+    if (slash >= pos && slash < run_end) {
+      if (!Append(text.substr(pos, slash - pos)) || !Append(std::string_view("\\/", 2))) {
+        return false;
+      }
+      pos = slash + 1;
+      continue;
+    }
+    if (!Append(text.substr(pos, run_end - pos))) return false;
+    if (run_end == text.size()) return true;
+    const char c = text[run_end];
+    const char pair[2] = {kHostEscape, HostSafeByte(c)};
+    if (!Append(NeedsHostEscape(c) ? std::string_view(pair, 2) : std::string_view(pair + 1, 1))) {
+      return false;
+    }
+    pos = run_end + 1;
   }
 }
 

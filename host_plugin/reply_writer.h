@@ -36,11 +36,13 @@ class ReplyWriter {
   bool Append(std::string_view text);
   bool Append(char c) { return Append(std::string_view(&c, 1)); }
 
-  // Appends the host-safe form of `text`: every { } ; @ \ in it is preceded
-  // by a backslash. Each such pair is one unit. When `text` begins with such
-  // a byte, a backslash left unpartnered at the end of what is already
-  // written (see PairTrailingBackslash) is partnered first, so the escape
-  // stays with its byte. Returns true iff all of it was written.
+  // Appends the host-safe form of `text` (host_plugin/host_safe.h): every
+  // { } ; @ \ in it and a '/' after its leading white space are preceded by
+  // a backslash, each CR and LF is written as a space. Each escape pair is
+  // one unit. When the form begins with an escape pair, a backslash left
+  // unpartnered at the end of what is already written (see
+  // PairTrailingBackslash) is partnered first, so the escape stays with its
+  // byte. Returns true iff all of it was written.
   bool AppendHostSafe(std::string_view text);
 
   // When the text ends in an odd run of backslashes, the host would take

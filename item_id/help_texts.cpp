@@ -3,6 +3,7 @@
 #include <span>
 
 #include "host_plugin/help_format.h"
+#include "host_plugin/host_safe.h"
 #include "host_plugin/plugin_export.h"
 #include "item_id/info_settings.h"
 
@@ -11,11 +12,12 @@ namespace {
 
 using host_plugin::ReplyWriter;
 
-// The longest Info reply: the "Info" help topic (154 bytes besides the two
-// settings) with every byte of both settings escaped.
-static_assert(154 + 2 * (sizeof(BREVOID_AUTHOR) + sizeof(BREVOID_CONTACT)) <
-                  host_plugin::kReplyCapacity,
-              "BREVOID_AUTHOR and BREVOID_CONTACT are too long for the host's reply");
+// The build checked the settings against the reply capacity with these
+// figures; they must be this code's own.
+static_assert(BREVOID_INFO_SETTINGS_HOST_SAFE_BYTES ==
+                  host_plugin::HostSafeLength(BREVOID_AUTHOR) +
+                      host_plugin::HostSafeLength(BREVOID_CONTACT),
+              "the build counts the Info settings' host-safe length otherwise");
 
 // One piece of a help text. A piece with a name is written as the name in
 // kColorName, kColorReset, then its text; a piece without one is its text

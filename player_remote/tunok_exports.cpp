@@ -1,6 +1,7 @@
 // Tunok's thirteen exports. Each turns the host's call into one call of the
 // core on this build's player backend; the player commands leave the reply
 // empty.
+#include "host_plugin/host_safe.h"
 #include "host_plugin/plugin_export.h"
 #include "host_plugin/reply_writer.h"
 #include "player_remote/host_callback.h"
@@ -12,6 +13,12 @@
 using player_remote::PlayerCommand;
 
 namespace {
+
+// The build checked the settings against the reply capacity with these
+// figures; they must be this code's own.
+static_assert(TUNOK_INFO_SETTINGS_HOST_SAFE_BYTES == host_plugin::HostSafeLength(TUNOK_AUTHOR) +
+                                                         host_plugin::HostSafeLength(TUNOK_CONTACT),
+              "the build counts the Info settings' host-safe length otherwise");
 
 // Constant-initialised, so it is null from the moment the library is loaded.
 constinit player_remote::HostCallback loaded_host_callback;

@@ -153,6 +153,69 @@ TEST(BrevoidIdStringE2eTest, BackslashBeforeTheNameCannotFreeItsFirstByte) {
   }
 }
 
+// Item texts come from the game, and other players may name items: however
+// a field begins, and wherever the reply puts it, the host runs game lines
+// only, and none of them is split by a CR or LF from a field.
+TEST(BrevoidIdStringE2eTest, NoFieldStartsAHostCommandOrSplitsTheGameLine) {
+  struct Case {
+    const char* what;
+    Calls calls;
+    const char* builder;
+    std::string_view args;
+    std::vector<std::string> game_lines;
+  };
+  const Calls vars_item = {{"ItemName", "/vars of the ancients"}};
+  const Case cases[] = {
+      {"name first", vars_item, "ItemBrief", "", {"/vars of the ancients: Loc()"}},
+      {"behind a blank command", vars_item, "ItemBrief", " ", {"/vars of the ancients: Loc()"}},
+      {"behind a command ending in ;",
+       vars_item,
+       "ItemBrief",
+       "say hi;",
+       {"say hi", "/vars of the ancients: Loc()"}},
+      {"format starting with a token",
+       vars_item,
+       "ItemCustom",
+       "%n: %l",
+       {"/vars of the ancients:"}},
+      {"first word cut back", vars_item, "ItemCustom", "gt(%c) %n", {"/vars of the ancients"}},
+      {"white space and a line feed before the slash",
+       {{"ItemName", "\n\t/var {secret} {x}"}},
+       "ItemBrief",
+       "",
+       {"/var {secret} {x}: Loc()"}},
+      {"CR inside the name",
+       {{"ItemName", "a sword\rquit"}},
+       "ItemBrief",
+       "say ",
+       {"say a sword quit: Loc()"}},
+      {"LF at the end of the name",
+       {{"ItemName", "sword\n"}},
+       "ItemCustom",
+       "say %n",
+       {"say sword"}},
+      {"CR and LF in a later field",
+       {{"ItemName", "x"}, {"ItemCondition", "good\r\n/quit"}},
+       "ItemBrief",
+       "say ",
+       {"say x: Loc() Cond(good  /quit)"}},
+  };
+  for (const Case& c : cases) {
+    SetItem(c.calls);
+    const std::string reply = Brevoid().Call(c.builder, c.args);
+    const auto commands = host_sim::ParseCommandLine(reply, host_sim::LineOrigin::kReply);
+    std::vector<std::string> game_lines;
+    for (const auto& parsed : commands) {
+      const auto* command = std::get_if<host_sim::HostCommand>(&parsed);
+      ASSERT_NE(command, nullptr) << c.what << ": " << reply;
+      EXPECT_EQ(command->kind, host_sim::HostCommand::Kind::kGame) << c.what << ": " << reply;
+      game_lines.push_back(command->operands.at(0));
+      EXPECT_EQ(game_lines.back().find_first_of("\r\n"), std::string::npos) << c.what;
+    }
+    EXPECT_EQ(game_lines, c.game_lines) << c.what << ": " << reply;
+  }
+}
+
 TEST(BrevoidIdStringE2eTest, ItemBriefDropsThePreviousItemAfterItemClear) {
   SetItem(kRunedLongsword);
   EXPECT_EQ(Brevoid().Call("ItemBrief", "say "), "say " + std::string(kRunedLongswordBrief));

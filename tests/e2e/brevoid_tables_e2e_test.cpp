@@ -55,7 +55,7 @@ TEST(BrevoidTablesE2eTest, ListingsAndFixedTextsHaveTheirLengths) {
       {"Info", "", 93 + settings},
       {"Help", "", 465},
       {"Help", "no such keyword", 72},
-      {"Help", "Info", 154 + settings},
+      {"Help", "Info", BREVOID_INFO_SETTINGS_FIXED_BYTES + settings},
       {"Help", "Abbr", 277},
       {"Help", "Effects", 324},
       {"Help", "Affects", 323},

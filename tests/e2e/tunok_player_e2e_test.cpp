@@ -105,7 +105,7 @@ TEST(TunokPlayerE2eTest, CommandsChangeThePlayerAndTrackInfoReadsItsTitles) {
   }
   EXPECT_EQ(tunok.Call("TrackInfo"), TrackReport(standin_player::Title(0)));
   EXPECT_EQ(tunok.Call("Next"), "");
-  EXPECT_EQ(tunok.Call("TrackInfo"), TrackReport("Braces \\}\\;\\@\\\\ and all"));
+  EXPECT_EQ(tunok.Call("TrackInfo"), TrackReport(" \\/vars \\}\\;\\@\\\\ and all"));
   EXPECT_EQ(tunok.Call("Next"), "");
   const std::string cut_title = standin_player::Title(2).substr(0, 255);
   const std::string report = tunok.Call("TrackInfo");

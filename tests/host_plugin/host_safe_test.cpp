@@ -10,7 +10,7 @@ struct EscapeCase {
   std::string_view escaped;
 };
 
-TEST(HostSafeTest, EscapesExactlyTheHostsSpecialBytes) {
+TEST(HostSafeTest, EscapesTheHostsSpecialBytesALeadingSlashAndBreaksNoLine) {
   const EscapeCase cases[] = {
       {"", ""},
       {"a runed longsword", "a runed longsword"},
@@ -20,6 +20,17 @@ TEST(HostSafeTest, EscapesExactlyTheHostsSpecialBytes) {
       {"back\\slash", "back\\\\slash"},
       {"};@\\", "\\}\\;\\@\\\\"},
       {"100% $x (y) [z] \"q\" 'r', \x1b[0m \xe9", "100% $x (y) [z] \"q\" 'r', \x1b[0m \xe9"},
+      // Only the first byte after the leading white space starts a command.
+      {"/vars", "\\/vars"},
+      {" \t\v\f/vars", " \t\v\f\\/vars"},
+      {"a/b /c", "a/b /c"},
+      {"//", "\\//"},
+      {"x /vars", "x /vars"},
+      // CR and LF are white space before the slash and spaces as written.
+      {"\n/vars", " \\/vars"},
+      {"\r\n /var", "   \\/var"},
+      {"a sword\rquit\n", "a sword quit "},
+      {"\\/", "\\\\/"},
   };
   for (const EscapeCase& c : cases) {
     std::string out = "prefix:";

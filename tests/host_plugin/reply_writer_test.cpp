@@ -44,6 +44,9 @@ TEST(ReplyWriterTest, CutsAtCapacityWithoutSplittingEscapePairs) {
       {"plain text cut", 4, "say hello", "", "say"},
       {"player's own backslash pair kept whole", 6, "say \\;", "", "say "},
       {"capacity of one holds only the NUL", 1, "x", "y", ""},
+      {"slash pair would straddle the end", 8, "say ab", "/x", "say ab"},
+      {"slash pair fits exactly", 8, "say ", " /", "say  \\/"},
+      {"CR and LF are one byte each", 8, "say ", "a\r\nb", "say a  "},
   };
   for (const CutCase& c : cases) {
     GuardedReply buffer(c.capacity);
@@ -68,6 +71,10 @@ TEST(ReplyWriterTest, PartnersATrailingBackslashBeforeAnEscapedByte) {
       {"say \\\\", ";quit", "say \\\\\\;quit"},
       {"say \\\\\\", "@x", "say \\\\\\\\\\@x"},
       {"say \\", "quit", "say \\quit"},  // a plain first byte is the player's to escape
+      {"say \\", "/vars", "say \\\\\\/vars"},
+      // The backslash takes the leading space, never the slash's escape.
+      {"say \\", " /vars", "say \\ \\/vars"},
+      {"say \\", "\n/vars", "say \\ \\/vars"},
       {"\\", "", "\\"},
   };
   for (const Case& c : cases) {

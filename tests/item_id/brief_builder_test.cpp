@@ -117,9 +117,16 @@ struct InjectionCase {
 
 TEST(BriefBuilderTest, FieldTextsGoInHostSafe) {
   const InjectionCase cases[] = {
-      {"a sword;quit", "a sword\\;quit: Loc()"}, {"{x}", "\\{x\\}: Loc()"},
-      {"@AnsiReset()", "\\@AnsiReset(): Loc()"}, {"back\\slash", "back\\\\slash: Loc()"},
+      {"a sword;quit", "a sword\\;quit: Loc()"},
+      {"{x}", "\\{x\\}: Loc()"},
+      {"@AnsiReset()", "\\@AnsiReset(): Loc()"},
+      {"back\\slash", "back\\\\slash: Loc()"},
       {"50% %n %s", "50% %n %s: Loc()"},
+      // A name that would start a host command, or split the game line.
+      {"/vars of the ancients", "\\/vars of the ancients: Loc()"},
+      {"\n\t/vars", " \t\\/vars: Loc()"},
+      {"a sword\rquit", "a sword quit: Loc()"},
+      {"a /b\n/c", "a /b /c: Loc()"},
   };
   for (const InjectionCase& c : cases) {
     IdState state;
@@ -137,6 +144,17 @@ TEST(BriefBuilderTest, EveryFieldOfTheLayoutIsEscapedButNoLabel) {
   EXPECT_EQ(state.brief,
             "%l\\;: L;v(%l\\;) Loc(%l\\;) Ac(%l\\;) %l\\;d%l\\; %l\\;(%l\\;) %l\\;(%l\\;) %l\\; "
             "%l\\; Cond(%l\\;)");
+}
+
+// The leading '/' rule holds for each field on its own, wherever it stands.
+TEST(BriefBuilderTest, EachFieldIsHostSafeOnItsOwn) {
+  IdState state;
+  for (std::string& text : state.fields) text = "\r/x\n";
+  state.BuildBrief();
+  EXPECT_EQ(
+      state.brief,
+      " \\/x : Lev( \\/x ) Loc( \\/x ) Ac( \\/x )  \\/x d \\/x   \\/x ( \\/x )  \\/x ( \\/x ) "
+      " \\/x   \\/x  Cond( \\/x )");
 }
 
 TEST(BriefBuilderTest, MissingLabelKeysFallBackToTheDefaultLabels) {

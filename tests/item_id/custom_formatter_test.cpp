@@ -125,12 +125,39 @@ TEST(CustomFormatterTest, FieldTextsGoInHostSafeAndUninterpreted) {
       {"@AnsiReset()", "say \\@AnsiReset()!"},
       {"back\\slash", "say back\\\\slash!"},
       {"%l %n %", "say %l %n %!"},
+      {"/vars", "say \\/vars!"},
+      {"a\rquit\n", "say a quit !"},
   };
   for (const Injection& c : injections) {
     IdState state;
     state.field(F::kLevel) = "25";
     state.field(F::kName).assign(c.name);
     EXPECT_EQ(Format(state, "say %n!"), c.expected) << "name '" << c.name << "'";
+  }
+}
+
+// A field that the format, or its cut-back, puts first cannot start a host
+// command; its CR and LF are spaces that the cut-back and the trim see.
+TEST(CustomFormatterTest, NoFieldStartsACommandOrSplitsTheLine) {
+  const struct {
+    std::string_view format;
+    std::string_view name;
+    std::string_view expected;
+  } cases[] = {
+      {"%n: %l", "/vars of the ancients", "\\/vars of the ancients:"},
+      {"gt(%c) %n", "/vars", "\\/vars"},
+      {"%n", "\n/vars", " \\/vars"},
+      {"%n", " \t/var {secret} {x}", " \t\\/var \\{secret\\} \\{x\\}"},
+      {"say %n", "sword\n", "say sword"},
+      {"say %n", "\r\n", "say"},
+      {"say %n%l", "a\nb", "say a"},
+      {"say %n", "x\n/y", "say x /y"},
+  };
+  for (const auto& c : cases) {
+    IdState state;
+    state.field(F::kName).assign(c.name);
+    EXPECT_EQ(Format(state, c.format), c.expected)
+        << "'" << c.format << "' with '" << c.name << "'";
   }
 }
 

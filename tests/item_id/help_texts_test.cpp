@@ -45,11 +45,13 @@ TEST(HelpTextsTest, ReplyLengths) {
     std::string_view args;
     std::size_t length;
   } cases[] = {
-      {"", 465},        {"Abbr", 277},       {"Effects", 324},
-      {"Affects", 323}, {"Attributes", 346}, {"ItemCustom", 1027},
-      {"Data", 1229},   {"abbr", 72},        {" Abbr", 72},
-      {"Abbr ", 72},    {"ItemLevel", 72},   {"Info", 154 + SettingsLength()},
-      {"info", 72},     {"%s%n", 72},
+      {"", 465},           {"Abbr", 277},
+      {"Effects", 324},    {"Affects", 323},
+      {"Attributes", 346}, {"ItemCustom", 1027},
+      {"Data", 1229},      {"abbr", 72},
+      {" Abbr", 72},       {"Abbr ", 72},
+      {"ItemLevel", 72},   {"Info", BREVOID_INFO_SETTINGS_FIXED_BYTES + SettingsLength()},
+      {"info", 72},        {"%s%n", 72},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Help(c.args).size(), c.length) << "'" << c.args << "'";
@@ -74,12 +76,17 @@ TEST(HelpTextsTest, InfoAndItsTopicNameTheSameSettings) {
   EXPECT_EQ(Help("Info", settings), std::string(kHeading) + lines + "}");
 }
 
-// A setting that could close the /showme or start a command goes in escaped.
+// A setting that could close the /showme, start a command or break a line
+// goes in host-safe.
 TEST(HelpTextsTest, InfoSettingsGoInHostSafe) {
   const InfoSettings settings = {"A}B;C", "x@y{z}\\"};
   const std::string info = Info(settings);
   EXPECT_NE(info.find(" Author: A\\}B\\;C.\n"), std::string::npos) << info;
   EXPECT_NE(info.find("  Email: x\\@y\\{z\\}\\\\\n}"), std::string::npos) << info;
+  const InfoSettings commands = {"/vars", "\r\n/quit"};
+  const std::string help = Help("Info", commands);
+  EXPECT_NE(help.find(" Author: \\/vars.\n"), std::string::npos) << help;
+  EXPECT_NE(help.find("  Email:   \\/quit\n}"), std::string::npos) << help;
 }
 
 TEST(HelpTextsTest, HeadingAloneForNoKeyword) {

@@ -20,9 +20,8 @@ struct PairCase {
 
 TEST(ItemSettersTest, DiceSplitAtTheFirstLowerCaseD) {
   const PairCase cases[] = {
-      {"2d6", "2", "6"},  {"d6", "", "6"},         {"10", "10", ""},
-      {"2D6", "2D6", ""}, {"1d4d6", "1", "4d6"},   {"2d", "2", ""},
-      {"", "", ""},       {" 2d6 ", " 2", "6 "},
+      {"2d6", "2", "6"},     {"d6", "", "6"}, {"10", "10", ""}, {"2D6", "2D6", ""},
+      {"1d4d6", "1", "4d6"}, {"2d", "2", ""}, {"", "", ""},     {" 2d6 ", " 2", "6 "},
   };
   for (const PairCase& c : cases) {
     IdState state;
@@ -35,7 +34,7 @@ TEST(ItemSettersTest, DiceSplitAtTheFirstLowerCaseD) {
 
 TEST(ItemSettersTest, ChargesSplitAtTheFirstComma) {
   const PairCase cases[] = {
-      {"5,10", "5", "10"}, {"5", "5", "5"},          {",10", "", "10"},
+      {"5,10", "5", "10"}, {"5", "5", "5"},           {",10", "", "10"},
       {"5,", "5", ""},     {"5,10,15", "5", "10,15"}, {"", "", ""},
   };
   for (const PairCase& c : cases) {

@@ -181,17 +181,21 @@ std::string Repeat(std::string_view unit, int times) {
 struct ReportCase {
   std::string title;
   std::string inserted;
+  std::string stored;  // what the host stores: the title, CR and LF as spaces
 };
 
 TEST(PlayerRemoteTest, ReportHasTwoCommandsAndStoresTheTitleAsText) {
   const ReportCase cases[] = {
-      {"", ""},
-      {"Plain Song - Artist", "Plain Song - Artist"},
-      {"a};/quit", "a\\}\\;/quit"},
-      {"x@AnsiReset()y", "x\\@AnsiReset()y"},
-      {"C:\\music\\", "C:\\\\music\\\\"},
-      {"{x}}};", "\\{x\\}\\}\\}\\;"},
-      {std::string(255, '@'), Repeat("\\@", 255)},
+      {"", "", ""},
+      {"Plain Song - Artist", "Plain Song - Artist", "Plain Song - Artist"},
+      {"a};/quit", "a\\}\\;/quit", "a};/quit"},
+      {"x@AnsiReset()y", "x\\@AnsiReset()y", "x@AnsiReset()y"},
+      {"C:\\music\\", "C:\\\\music\\\\", "C:\\music\\"},
+      {"{x}}};", "\\{x\\}\\}\\}\\;", "{x}}};"},
+      {std::string(255, '@'), Repeat("\\@", 255), std::string(255, '@')},
+      {"/vars", "\\/vars", "/vars"},
+      {"\r\n /quit\n", "   \\/quit ", "   /quit "},
+      {"Song\rquit", "Song quit", "Song quit"},
   };
   for (const ReportCase& c : cases) {
     test_support::GuardedReply reply;
@@ -204,15 +208,27 @@ TEST(PlayerRemoteTest, ReportHasTwoCommandsAndStoresTheTitleAsText) {
     const std::vector<std::string> commands = HostCommands(text);
     ASSERT_EQ(commands.size(), 2u) << text;
     EXPECT_EQ(commands[0].substr(0, 9), "/showme {") << text;
-    EXPECT_EQ(HostVarValue(commands[1], "TunokCurrentTrack"), c.title) << text;
+    EXPECT_EQ(HostVarValue(commands[1], "TunokCurrentTrack"), c.stored) << text;
     EXPECT_EQ(text.substr(text.size() - 2), "}}") << text;
   }
 }
 
+// 617 bytes only when the host-safe form leaves the title as long as it is:
+// a CR or LF stays one byte, a leading '/' takes a backslash.
 TEST(PlayerRemoteTest, Plain255ByteTitleGives617Bytes) {
-  ScriptedPlayerPlatform platform;
-  platform.memory = std::string(255, 'T') + '\0';
-  EXPECT_EQ(TrackInfo(platform).size(), 617u);
+  const struct {
+    std::string title;
+    std::size_t report;
+  } cases[] = {
+      {std::string(255, 'T'), 617},        {std::string(254, 'T') + '\n', 617},
+      {"\r" + std::string(254, 'T'), 617}, {"/" + std::string(254, 'T'), 619},
+      {std::string(254, 'T') + ';', 619},
+  };
+  for (const auto& c : cases) {
+    ScriptedPlayerPlatform platform;
+    platform.memory = c.title + '\0';
+    EXPECT_EQ(TrackInfo(platform).size(), c.report) << c.title;
+  }
 }
 
 }  // namespace

@@ -54,6 +54,7 @@ TEST(TunokTextsTest, InfoNamesAuthorAndContactAndStaysOpen) {
        "tunok\\@plugins.invalid"},
       {"", "", "", ""},
       {"A};b", "x@y@z", "A\\}\\;b", "x\\@y\\@z"},
+      {"/vars", "\n/quit\r", "\\/vars", " \\/quit "},
   };
   for (const InfoCase& c : cases) {
     const std::string text =
