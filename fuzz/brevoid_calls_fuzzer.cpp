@@ -33,7 +33,7 @@
 #include "fuzz/reply_reading.h"
 #include "host_plugin/plugin_export.h"
 #include "host_sim/command_parser.h"
-#include "item_id/loaded_state.h"
+#include "item_id/id_state.h"
 #include "tests/support/guard_page_buffer.h"
 
 #define BREVOID_EXPORT(name) HOST_PLUGIN_EXPORT(name);

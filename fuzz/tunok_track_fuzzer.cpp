@@ -200,10 +200,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       input.ConsumeIntegralInRange<int>(0, static_cast<int>(player_remote::PlayerCommand::kMute)));
   FuzzedPlayerPlatform platform(input);
 
-  player_remote::SendPlayerCommand(platform, command);
-
   {
     host_plugin::ReplyWriter writer(reply.Fresh());
+    player_remote::SendPlayerCommand(platform, command, writer);
+    if (!reply.Untouched()) Fail("a player command wrote a reply");
     player_remote::ReportCurrentTrack(platform, writer);
   }
   platform.ExpectAllClosed();

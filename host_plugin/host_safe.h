@@ -16,7 +16,6 @@
 
 #include <array>
 #include <cstddef>
-#include <string>
 #include <string_view>
 
 namespace host_plugin {
@@ -87,15 +86,14 @@ constexpr bool StartsWithHostEscape(std::string_view text) {
   return !text.empty() && (NeedsHostEscape(text.front()) || text.front() == kHostCommandStart);
 }
 
-// Returns the length of the host-safe form of `text`.
+// Returns the length of the host-safe form of `text`. The plug-ins check at
+// compile time with it that their Info settings fit the reply as the build
+// counted them.
 constexpr std::size_t HostSafeLength(std::string_view text) {
   std::size_t length = text.size();
   for (const char c : text) length += NeedsHostEscape(c);
   return length + (CommandSlashAt(text) != std::string_view::npos);
 }
-
-// Appends the host-safe form of `text` to `out`.
-void AppendHostSafe(std::string& out, std::string_view text);
 
 }  // namespace host_plugin
 

@@ -22,10 +22,6 @@ std::size_t WholeUnitsWithin(std::string_view text, std::size_t room) {
 
 }  // namespace
 
-ReplyWriter::ReplyWriter(char* reply, std::size_t capacity) : reply_(reply), capacity_(capacity) {
-  Terminate();
-}
-
 bool ReplyWriter::Append(std::string_view text) {
   if (full_) return text.empty();
   std::size_t kept = text.size();
@@ -33,6 +29,7 @@ bool ReplyWriter::Append(std::string_view text) {
     kept = WholeUnitsWithin(text, room());
     full_ = true;
   }
+  if (kept == 0) return !full_;
   std::memcpy(reply_ + size_, text.data(), kept);
   size_ += kept;
   Terminate();
@@ -65,6 +62,11 @@ bool ReplyWriter::AppendHostSafe(std::string_view text) {
   }
 }
 
+bool ReplyWriter::AppendHostSafeForm(std::string_view host_safe) {
+  if (!host_safe.empty() && host_safe.front() == kHostEscape) PairTrailingBackslash();
+  return Append(host_safe);
+}
+
 void ReplyWriter::PairTrailingBackslash() {
   std::size_t run = 0;
   while (run < size_ && reply_[size_ - 1 - run] == kHostEscape) ++run;
@@ -77,7 +79,8 @@ bool ReplyWriter::AppendIfRoom(std::string_view text, std::size_t keep_free) {
 }
 
 void ReplyWriter::Truncate(std::size_t length) {
-  size_ = std::min(length, size_);
+  if (length >= size_) return;
+  size_ = length;
   Terminate();
 }
 

@@ -1,11 +1,11 @@
-// The brief ID string: the item's name and its pieces in a fixed layout.
+#include "item_id/brief_builder.h"
+
 #include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "host_plugin/host_safe.h"
-#include "item_id/id_state.h"
 
 namespace item_id {
 namespace {
@@ -122,24 +122,31 @@ void PutBrief(const IdState& state, const BriefLabels& labels, Out& out) {
 
 }  // namespace
 
-void IdState::BuildBrief() {
+void BuildBrief(IdState& state) {
   // Looked up afresh every call, all four before anything is appended, so an
   // edit made with Abbr shows at once. The views stay valid: nothing below
   // touches the table.
   const BriefLabels labels = {
-      LabelText(abbrTypeTable, "Level", "Lev"),
-      LabelText(abbrTypeTable, "Location", "Loc"),
-      LabelText(abbrTypeTable, "Armor Class", "Ac"),
-      LabelText(abbrTypeTable, "Condition", "Cond"),
+      LabelText(state.abbrTypeTable, "Level", "Lev"),
+      LabelText(state.abbrTypeTable, "Location", "Loc"),
+      LabelText(state.abbrTypeTable, "Armor Class", "Ac"),
+      LabelText(state.abbrTypeTable, "Condition", "Cond"),
   };
   // brief keeps its storage across calls (resize only grows it), so once it
   // has grown nothing is allocated.
+  std::string& brief = state.brief;
   PieceCounter longest;
-  PutBrief(*this, labels, longest);
+  PutBrief(state, labels, longest);
   brief.resize(longest.bytes());
   PieceWriter out(brief.data());
-  PutBrief(*this, labels, out);
+  PutBrief(state, labels, out);
   brief.resize(static_cast<std::size_t>(out.end() - brief.data()));
+}
+
+void WriteBrief(IdState& state, std::string_view command, host_plugin::ReplyWriter& reply) {
+  BuildBrief(state);
+  reply.Append(command);
+  reply.AppendHostSafeForm(state.brief);
 }
 
 }  // namespace item_id

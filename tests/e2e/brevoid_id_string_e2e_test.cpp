@@ -16,14 +16,9 @@
 
 namespace {
 
-using test_support::LoadedPlugin;
+using test_support::Brevoid;
 
 constexpr std::size_t kMaxReply = host_plugin::kReplyCapacity - 1;
-
-LoadedPlugin& Brevoid() {
-  static LoadedPlugin plugin(BREVOID_PLUGIN_PATH);
-  return plugin;
-}
 
 using Calls = std::vector<std::pair<const char*, std::string_view>>;
 
@@ -52,8 +47,7 @@ constexpr std::string_view kRunedLongswordBrief =
     "a runed longsword: Lev(25) Loc(take wield) Ac(2) 3d6 hit(2) dam(3) !T 2H AG INV "
     "Cond(excellent)";
 
-// The item of the custom formatter's examples: no affects, effects or
-// condition.
+// The runed longsword without its affects, effects and condition.
 const Calls kPlainLongsword = {
     {"ItemName", "a runed longsword"},
     {"ItemLevel", "25"},
@@ -98,7 +92,7 @@ struct BriefCase {
 
 TEST(BrevoidIdStringE2eTest, ItemBriefPutsTheBriefBehindTheCallersCommand) {
   const BriefCase cases[] = {
-      {"worked example", kRunedLongsword, "say ", "say " + std::string(kRunedLongswordBrief)},
+      {"the runed longsword", kRunedLongsword, "say ", "say " + std::string(kRunedLongswordBrief)},
       {"name alone", {{"ItemName", "a loaf of bread"}}, "say ", "say a loaf of bread: Loc()"},
       {"empty item", {}, "say ", "say : Loc()"},
       {"no command", kRunedLongsword, "", std::string(kRunedLongswordBrief)},

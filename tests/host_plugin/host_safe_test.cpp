@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "host_plugin/reply_writer.h"
+#include "tests/support/guarded_reply.h"
+
 namespace host_plugin {
 namespace {
 
@@ -33,9 +38,11 @@ TEST(HostSafeTest, EscapesTheHostsSpecialBytesALeadingSlashAndBreaksNoLine) {
       {"\\/", "\\\\/"},
   };
   for (const EscapeCase& c : cases) {
-    std::string out = "prefix:";
-    AppendHostSafe(out, c.text);
-    EXPECT_EQ(out, "prefix:" + std::string(c.escaped)) << "text: " << c.text;
+    test_support::GuardedReply reply(64);
+    ReplyWriter writer(reply.Fresh(), 64);
+    writer.Append("prefix:");
+    EXPECT_TRUE(writer.AppendHostSafe(c.text)) << "text: " << c.text;
+    EXPECT_EQ(reply.Text(), "prefix:" + std::string(c.escaped)) << "text: " << c.text;
     EXPECT_EQ(HostSafeLength(c.text), c.escaped.size()) << "text: " << c.text;
   }
 }

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "host_plugin/reply_writer.h"
+#include "item_id/brief_builder.h"
 #include "item_id/id_state.h"
 
 namespace item_id {
@@ -50,7 +52,7 @@ struct BriefCase {
 
 TEST(BriefBuilderTest, ComposesThePiecesInOrder) {
   const BriefCase cases[] = {
-      {"worked example", true, {}, {}, kRunedLongswordBrief},
+      {"the runed longsword", true, {}, {}, kRunedLongswordBrief},
       {"all fields empty", false, {}, {}, ": Loc()"},
       {"name alone", false, {{F::kName, "a loaf of bread"}}, {}, "a loaf of bread: Loc()"},
       {"level relabelled",
@@ -105,7 +107,7 @@ TEST(BriefBuilderTest, ComposesThePiecesInOrder) {
     if (c.from_longsword) Fill(state, kRunedLongsword);
     Fill(state, c.fields);
     for (const auto& [key, abbr] : c.abbrs) state.abbrTypeTable.Set(key, abbr);
-    state.BuildBrief();
+    BuildBrief(state);
     EXPECT_EQ(state.brief, c.expected) << c.what;
   }
 }
@@ -131,7 +133,7 @@ TEST(BriefBuilderTest, FieldTextsGoInHostSafe) {
   for (const InjectionCase& c : cases) {
     IdState state;
     state.field(F::kName).assign(c.name);
-    state.BuildBrief();
+    BuildBrief(state);
     EXPECT_EQ(state.brief, c.expected) << "name '" << c.name << "'";
   }
 }
@@ -140,7 +142,7 @@ TEST(BriefBuilderTest, EveryFieldOfTheLayoutIsEscapedButNoLabel) {
   IdState state;
   for (std::string& text : state.fields) text = "%l;";
   state.abbrTypeTable.Set("Level", "L;v");
-  state.BuildBrief();
+  BuildBrief(state);
   EXPECT_EQ(state.brief,
             "%l\\;: L;v(%l\\;) Loc(%l\\;) Ac(%l\\;) %l\\;d%l\\; %l\\;(%l\\;) %l\\;(%l\\;) %l\\; "
             "%l\\; Cond(%l\\;)");
@@ -150,7 +152,7 @@ TEST(BriefBuilderTest, EveryFieldOfTheLayoutIsEscapedButNoLabel) {
 TEST(BriefBuilderTest, EachFieldIsHostSafeOnItsOwn) {
   IdState state;
   for (std::string& text : state.fields) text = "\r/x\n";
-  state.BuildBrief();
+  BuildBrief(state);
   EXPECT_EQ(
       state.brief,
       " \\/x : Lev( \\/x ) Loc( \\/x ) Ac( \\/x )  \\/x d \\/x   \\/x ( \\/x )  \\/x ( \\/x ) "
@@ -163,29 +165,31 @@ TEST(BriefBuilderTest, MissingLabelKeysFallBackToTheDefaultLabels) {
   for (std::string_view key : {"Level", "Location", "Armor Class", "Condition"}) {
     ASSERT_TRUE(state.abbrTypeTable.Remove(key)) << key;
   }
-  state.BuildBrief();
+  BuildBrief(state);
   EXPECT_EQ(state.brief, kRunedLongswordBrief);
 }
 
 TEST(BriefBuilderTest, LabelsAreLookedUpAtEveryCall) {
   IdState state;
   state.field(F::kLevel) = "1";
-  state.BuildBrief();
+  BuildBrief(state);
   EXPECT_EQ(state.brief, ": Lev(1) Loc()");
   state.abbrTypeTable.Find("Level")->abbr = "Lv";
-  state.BuildBrief();
+  BuildBrief(state);
   EXPECT_EQ(state.brief, ": Lv(1) Loc()");
 }
 
 TEST(BriefBuilderTest, RebuildsFromNothingInTheSameStorage) {
   IdState state;
   Fill(state, kRunedLongsword);
-  state.BuildBrief();
+  BuildBrief(state);
   const char* storage = state.brief.data();
-  state.BuildBrief();
+  BuildBrief(state);
   EXPECT_EQ(state.brief, kRunedLongswordBrief);
-  state.ClearItem();
-  state.BuildBrief();
+  char reply[1] = "";
+  host_plugin::ReplyWriter writer(reply, sizeof reply);
+  ClearItem(state, writer);
+  BuildBrief(state);
   EXPECT_EQ(state.brief, ": Loc()");
   EXPECT_EQ(state.brief.data(), storage);
 }
