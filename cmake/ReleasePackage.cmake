@@ -4,7 +4,8 @@
 # give the same zip byte for byte (cmake/ReproducibleZip.cmake).
 include_guard(GLOBAL)
 
-install(TARGETS Brevoid Tunok LIBRARY DESTINATION . COMPONENT plugins)
+# The DLLs that the build left in its plugins/ folder, the ones the tests load.
+install(FILES $<TARGET_FILE:Brevoid> $<TARGET_FILE:Tunok> DESTINATION . COMPONENT plugins)
 install(TARGETS plugin-host RUNTIME DESTINATION . COMPONENT plugins)
 # What the player runs needs no symbols; the DLLs are stripped where they are linked.
 target_link_options(plugin-host PRIVATE "$<$<NOT:$<CONFIG:Debug>>:-s>")

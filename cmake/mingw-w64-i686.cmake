@@ -1,29 +1,13 @@
-# Cross build for 32-bit Windows with MinGW-w64 (i686), the tests run under
-# Wine. Use through the `win32` preset or -DCMAKE_TOOLCHAIN_FILE=.
-set(CMAKE_SYSTEM_NAME Windows)
-set(CMAKE_SYSTEM_PROCESSOR x86)
+# Cross build for 32-bit Windows with MinGW-w64 (i686): the test programs
+# and plugin-host.exe, run under Wine. Use through the `win32` preset or
+# -DCMAKE_TOOLCHAIN_FILE=.
+#
+# The posix thread model has std::mutex and std::thread, which GoogleTest
+# needs. A DLL built with it cannot be unloaded clean (the statically linked
+# winpthread keeps a TLS slot and handles of every load), so the plug-ins
+# that ship are not built here but in a build of their own inside this one,
+# with the toolchain named below (see cmake/HostPlugin.cmake).
+set(MINGW_THREAD_MODEL posix)
+include("${CMAKE_CURRENT_LIST_DIR}/MinGwI686Toolchain.cmake")
 
-set(MINGW_PREFIX i686-w64-mingw32)
-# The posix thread model (Debian's "-posix" compilers) has std::mutex and
-# std::thread, which GoogleTest needs; winpthread is then linked statically.
-find_program(CMAKE_C_COMPILER NAMES ${MINGW_PREFIX}-gcc-posix ${MINGW_PREFIX}-gcc REQUIRED)
-find_program(CMAKE_CXX_COMPILER NAMES ${MINGW_PREFIX}-g++-posix ${MINGW_PREFIX}-g++ REQUIRED)
-set(CMAKE_RC_COMPILER ${MINGW_PREFIX}-windres)
-
-set(CMAKE_FIND_ROOT_PATH /usr/${MINGW_PREFIX})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-
-# Everything links the GCC runtime statically (libgcc, libstdc++ and, with
-# the posix thread model, winpthread), so a DLL or test program needs no
-# MinGW DLL beside it and imports only system DLLs.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
-set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
-set(CMAKE_MODULE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
-
-find_program(WINE_PROGRAM NAMES wine wine-stable)
-if(WINE_PROGRAM)
-  set(CMAKE_CROSSCOMPILING_EMULATOR "${WINE_PROGRAM}")
-endif()
+set(SHIPPED_PLUGINS_TOOLCHAIN_FILE "${CMAKE_CURRENT_LIST_DIR}/mingw-w64-i686-dlls.cmake")

@@ -58,11 +58,12 @@ class Win32PlayerPlatform final : public PlayerPlatform {
   void CloseProcess(ProcessHandle process) override { CloseHandle(ToHandle(process)); }
 };
 
+// A namespace-scope object, not a function-local static, whose first use
+// would take a lock of the C++ runtime that the DLL's unload never frees.
+Win32PlayerPlatform system_platform;
+
 }  // namespace
 
-PlayerPlatform& SystemPlayerPlatform() {
-  static Win32PlayerPlatform platform;
-  return platform;
-}
+PlayerPlatform& SystemPlayerPlatform() { return system_platform; }
 
 }  // namespace player_remote

@@ -89,7 +89,8 @@ else
 fi
 
 missing=()
-command -v i686-w64-mingw32-g++-posix >/dev/null || command -v i686-w64-mingw32-g++ >/dev/null ||
+# Both thread models: posix for the test programs, win32 for the shipped DLLs.
+{ command -v i686-w64-mingw32-g++-posix && command -v i686-w64-mingw32-g++-win32; } >/dev/null ||
   missing+=("MinGW-w64 (g++-mingw-w64-i686)")
 command -v wine >/dev/null || missing+=("Wine (wine, wine32:i386)")
 [[ -n "${DISPLAY:-}" ]] || command -v xvfb-run >/dev/null || missing+=("a display or Xvfb (xvfb, xauth)")

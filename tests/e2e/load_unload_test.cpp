@@ -1,19 +1,26 @@
 // Each plug-in loaded, called and unloaded many times in one process, the
 // way a host that reloads its plug-ins treats them: every load starts from
 // the default tables and an empty item, whatever the load before it left
-// behind, and the loop holds the process's memory flat. Under the sanitize
-// preset LeakSanitizer checks at exit that no cycle leaked; there the
-// resident-memory check is skipped, since ASan's quarantine grows it.
+// behind, and the loads keep nothing of the process: no TLS slot, at most
+// one handle per load on Windows (none elsewhere), and resident memory flat.
+// Under the sanitize preset LeakSanitizer checks at exit that no cycle
+// leaked; there the resident-memory check is skipped, since ASan's
+// quarantine grows it. Each loop prints what it measured.
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "host_sim/dynamic_library.h"
 #include "tests/support/guarded_reply.h"
-#include "tests/support/resident_memory.h"
+#include "tests/support/process_footprint.h"
+
+#if defined(_WIN32)
+#include "tests/support/address_space_squeeze.h"
+#endif
 
 namespace {
 
@@ -29,16 +36,16 @@ constexpr bool kUnderAddressSanitizer = false;
 constexpr bool kUnderAddressSanitizer = false;
 #endif
 
-// The build may set fewer cycles where the platform caps the loads of one
-// process (see tests/CMakeLists.txt).
-#ifndef LOAD_UNLOAD_CYCLES
-#define LOAD_UNLOAD_CYCLES 10000
-#endif
-constexpr int kCycles = LOAD_UNLOAD_CYCLES;
-// The footprint is taken once the loader's own caches have warmed up.
-constexpr int kWarmCycles = kCycles / 10;
+constexpr int kCycles = 10000;
 // Generous: a leak of one table's storage per load would pass it tenfold.
 constexpr std::size_t kResidentGrowthLimit = 4 << 20;
+#if defined(_WIN32)
+// The statically linked C++ runtime makes a semaphore for a lock of its own
+// at every load, which no unload closes; a process can hold millions.
+constexpr long kHandlesKeptPerLoad = 1;
+#else
+constexpr long kHandlesKeptPerLoad = 0;
+#endif
 
 // The plug-in loaded once, its exports called with a guarded reply.
 class Load {
@@ -51,12 +58,15 @@ class Load {
 
   bool loaded() const { return library_ != nullptr; }
 
-  std::string Call(const char* name, std::string_view args = "") {
+  host_plugin::ExportFunction* Export(const char* name) {
     host_plugin::ExportFunction* function = library_->Find(name);
-    if (function == nullptr) {
-      ADD_FAILURE() << "no export named " << name;
-      return {};
-    }
+    if (function == nullptr) ADD_FAILURE() << "no export named " << name;
+    return function;
+  }
+
+  std::string Call(const char* name, std::string_view args = "") {
+    host_plugin::ExportFunction* function = Export(name);
+    if (function == nullptr) return {};
     std::string args_copy(args);
     function(args_copy.data(), reply_.Fresh());
     return std::string(reply_.Text());
@@ -67,26 +77,40 @@ class Load {
   std::unique_ptr<host_sim::DynamicLibrary> library_;
 };
 
-// Runs `cycle(i)` kCycles times and checks that resident memory after the
-// last cycle is within kResidentGrowthLimit of what it was after
-// kWarmCycles. Stops at the first cycle that fails.
+// Runs `cycle(i)` `cycles` times, each cycle making `loads_per_cycle` loads.
+// From the end of the first tenth of the cycles, when the loader's own
+// caches have warmed up, to the end: no TLS slot may be kept, at most
+// kHandlesKeptPerLoad handles per load, and resident memory may grow by less
+// than kResidentGrowthLimit. Stops at the first cycle that fails.
 template <typename Cycle>
-void RunCycles(Cycle&& cycle) {
-  std::size_t warm_resident = 0;
-  for (int i = 0; i < kCycles; ++i) {
+void RunCycles(const char* what, int cycles, int loads_per_cycle, Cycle&& cycle) {
+  const int warm_cycles = cycles / 10;
+  test_support::ProcessFootprint warm;
+  for (int i = 0; i < cycles; ++i) {
     cycle(i);
     if (testing::Test::HasFailure()) {
       ADD_FAILURE() << "stopped at cycle " << i;
       return;
     }
-    if (i + 1 == kWarmCycles) warm_resident = test_support::ResidentBytes();
+    if (i + 1 == warm_cycles) warm = test_support::TakeProcessFootprint();
   }
+  const test_support::ProcessFootprint last = test_support::TakeProcessFootprint();
+  const int measured = cycles - warm_cycles;
+  const long tls_slots = last.first_free_tls_slot - warm.first_free_tls_slot;
+  const long handles = last.fresh_handle - warm.fresh_handle;
+  const double resident =
+      static_cast<double>(last.resident_bytes) - static_cast<double>(warm.resident_bytes);
+  std::printf(
+      "%s, %d cycles after the first %d: TLS slots %+ld, handles %+ld, resident memory %+.0f "
+      "bytes (%+.1f per cycle)\n",
+      what, measured, warm_cycles, tls_slots, handles, resident, resident / measured);
+  EXPECT_LE(tls_slots, 0) << "the loads kept TLS slots";
+  EXPECT_LE(handles, kHandlesKeptPerLoad * loads_per_cycle * measured)
+      << "the loads kept more handles than allowed";
   if (kUnderAddressSanitizer) return;
-  const std::size_t final_resident = test_support::ResidentBytes();
-  ASSERT_GT(warm_resident, 0u) << "this system does not tell the resident memory";
-  EXPECT_LT(final_resident, warm_resident + kResidentGrowthLimit)
-      << "resident memory grew from " << warm_resident << " bytes after " << kWarmCycles
-      << " cycles to " << final_resident << " after " << kCycles;
+  ASSERT_GT(warm.resident_bytes, 0u) << "this system does not tell the resident memory";
+  EXPECT_LT(last.resident_bytes, warm.resident_bytes + kResidentGrowthLimit)
+      << "resident memory grew from " << warm.resident_bytes << " bytes to " << last.resident_bytes;
 }
 
 constexpr std::string_view kDefaultAbbrListing =
@@ -98,49 +122,97 @@ constexpr std::string_view kDefaultAbbrListing =
     "\x1b[1;36mArmor Class         \x1b[0;36mAc\n"
     "\x1b[0m}";
 
-TEST(LoadUnloadTest, BrevoidStartsFreshAtEveryLoadAndLeaksNothing) {
-  test_support::GuardedReply reply;
-  std::string default_effects;
-  RunCycles([&](int i) {
-    Load brevoid(BREVOID_PLUGIN_PATH, reply);
-    ASSERT_TRUE(brevoid.loaded());
+// One Brevoid load: fresh, then an item, a changed label and changed tables
+// left behind for the next load to ignore.
+void BrevoidCycle(Load& brevoid, int i, std::string& default_effects) {
+  ASSERT_TRUE(brevoid.loaded());
+  ASSERT_EQ(brevoid.Call("ItemBrief", "say "), "say : Loc()") << "cycle " << i;
+  ASSERT_EQ(brevoid.Call("Abbr"), kDefaultAbbrListing) << "cycle " << i;
+  const std::string effects = brevoid.Call("Effects");
+  if (default_effects.empty()) {
+    ASSERT_NE(effects.find("INVISIBLE"), std::string::npos) << effects;
+    default_effects = effects;
+  }
+  ASSERT_EQ(effects, default_effects) << "cycle " << i;
 
-    // Fresh: an empty item, the default labels and tables.
-    ASSERT_EQ(brevoid.Call("ItemBrief", "say "), "say : Loc()") << "cycle " << i;
-    ASSERT_EQ(brevoid.Call("Abbr"), kDefaultAbbrListing) << "cycle " << i;
-    const std::string effects = brevoid.Call("Effects");
-    if (i == 0) {
-      ASSERT_NE(effects.find("INVISIBLE"), std::string::npos) << effects;
-      default_effects = effects;
-    }
-    ASSERT_EQ(effects, default_effects) << "cycle " << i;
-
-    // Leave an item, a changed label and changed tables behind.
-    brevoid.Call("ItemName", "a runed longsword");
-    brevoid.Call("ItemLevel", "25");
-    brevoid.Call("Abbr", "Level,Lv");
-    brevoid.Call("Effects", "GLOW,GL");
-    brevoid.Call("Effects", "INVISIBLE");
-    brevoid.Call("ItemEffects", "GLOW INVISIBLE");
-    ASSERT_EQ(brevoid.Call("ItemBrief", "say "), "say a runed longsword: Lv(25) Loc() GL INVISIBLE")
-        << "cycle " << i;
-  });
+  brevoid.Call("ItemName", "a runed longsword");
+  brevoid.Call("ItemLevel", "25");
+  brevoid.Call("Abbr", "Level,Lv");
+  brevoid.Call("Effects", "GLOW,GL");
+  brevoid.Call("Effects", "INVISIBLE");
+  brevoid.Call("ItemEffects", "GLOW INVISIBLE");
+  ASSERT_EQ(brevoid.Call("ItemBrief", "say "), "say a runed longsword: Lv(25) Loc() GL INVISIBLE")
+      << "cycle " << i;
 }
 
-TEST(LoadUnloadTest, TunokAnswersAtEveryLoadAndLeaksNothing) {
-  test_support::GuardedReply reply;
-  const std::string empty_track_report =
+// One Tunok load: every answer as at the first load, with no player running.
+void TunokCycle(Load& tunok, int i) {
+  constexpr std::string_view kEmptyTrackReport =
       "/showme {@AnsiBold()@ForeGreen()Tunok Playing Track: @ForeBlue() "
       "@AnsiReset()};/var {TunokCurrentTrack} {}}";
-  RunCycles([&](int i) {
-    Load tunok(TUNOK_PLUGIN_PATH, reply);
-    ASSERT_TRUE(tunok.loaded());
-    ASSERT_EQ(tunok.Call("CallbackAddress", "host"), "") << "cycle " << i;
-    ASSERT_EQ(tunok.Call("Version").size(), 49u) << "cycle " << i;
-    ASSERT_EQ(tunok.Call("Help").size(), 609u) << "cycle " << i;
-    ASSERT_EQ(tunok.Call("Play"), "") << "cycle " << i;
-    ASSERT_EQ(tunok.Call("TrackInfo"), empty_track_report) << "cycle " << i;
+  ASSERT_TRUE(tunok.loaded());
+  ASSERT_EQ(tunok.Call("CallbackAddress", "host"), "") << "cycle " << i;
+  ASSERT_EQ(tunok.Call("Version").size(), 49u) << "cycle " << i;
+  ASSERT_EQ(tunok.Call("Help").size(), 609u) << "cycle " << i;
+  ASSERT_EQ(tunok.Call("Play"), "") << "cycle " << i;
+  ASSERT_EQ(tunok.Call("TrackInfo"), kEmptyTrackReport) << "cycle " << i;
+}
+
+TEST(LoadUnloadTest, BrevoidStartsFreshAtEveryLoadAndKeepsNothing) {
+  test_support::GuardedReply reply;
+  std::string default_effects;
+  RunCycles("Brevoid", kCycles, 1, [&](int i) {
+    Load brevoid(BREVOID_PLUGIN_PATH, reply);
+    BrevoidCycle(brevoid, i, default_effects);
   });
 }
+
+TEST(LoadUnloadTest, TunokAnswersAtEveryLoadAndKeepsNothing) {
+  test_support::GuardedReply reply;
+  RunCycles("Tunok", kCycles, 1, [&](int i) {
+    Load tunok(TUNOK_PLUGIN_PATH, reply);
+    TunokCycle(tunok, i);
+  });
+}
+
+// Both loaded at once, in either order, and unloaded in either order.
+TEST(LoadUnloadTest, BothLoadedTogetherKeepNothing) {
+  test_support::GuardedReply reply;
+  std::string default_effects;
+  RunCycles("Brevoid and Tunok together", kCycles, 2, [&](int i) {
+    auto first =
+        std::make_unique<Load>(i % 2 == 0 ? BREVOID_PLUGIN_PATH : TUNOK_PLUGIN_PATH, reply);
+    auto second =
+        std::make_unique<Load>(i % 2 == 0 ? TUNOK_PLUGIN_PATH : BREVOID_PLUGIN_PATH, reply);
+    Load& brevoid = i % 2 == 0 ? *first : *second;
+    Load& tunok = i % 2 == 0 ? *second : *first;
+    BrevoidCycle(brevoid, i, default_effects);
+    TunokCycle(tunok, i);
+    if (i % 4 < 2) first.reset();
+  });
+}
+
+#if defined(_WIN32)
+// More loads than a process has TLS slots (1,088), each of which throws
+// inside the DLL: Brevoid's copy of a 16 MiB name fails (std::bad_alloc)
+// in a squeezed address space, and its export catches that.
+TEST(LoadUnloadTest, BrevoidThrowsInsideAtEveryLoadAndKeepsNothing) {
+  constexpr int kThrowingCycles = 1200;
+  test_support::GuardedReply reply;
+  std::string huge(16 * 1024 * 1024, 'x');
+  test_support::AddressSpaceSqueeze squeeze;
+  RunCycles("Brevoid throwing", kThrowingCycles, 1, [&](int i) {
+    Load brevoid(BREVOID_PLUGIN_PATH, reply);
+    ASSERT_TRUE(brevoid.loaded());
+    ASSERT_EQ(brevoid.Call("ItemName", "a runed longsword"), "") << "cycle " << i;
+    host_plugin::ExportFunction* item_name = brevoid.Export("ItemName");
+    ASSERT_NE(item_name, nullptr);
+    item_name(huge.data(), reply.Fresh());
+    ASSERT_EQ(reply.Text(), "") << "cycle " << i;
+    ASSERT_EQ(brevoid.Call("ItemBrief", "say "), "say a runed longsword: Loc()")
+        << "cycle " << i << ": the 16 MiB name was stored, the address space was not squeezed";
+  });
+}
+#endif
 
 }  // namespace

@@ -18,50 +18,13 @@
 #include <vector>
 
 #include "host_plugin/plugin_export.h"
+#include "tests/support/address_space_squeeze.h"
 #include "tests/support/loaded_plugin.h"
 
 namespace {
 
+using test_support::AddressSpaceSqueeze;
 using test_support::LoadedPlugin;
-
-// While it lives, reserves all free address space of the process but a few
-// small blocks (4 MiB in all), so that no allocation of more than 4 MiB can
-// succeed while the small ones that the test itself makes still do.
-class AddressSpaceSqueeze {
- public:
-  AddressSpaceSqueeze() {
-    blocks_.reserve(16384);
-    for (SIZE_T size = SIZE_T{1} << 30; size >= kGranule; size /= 2) {
-      while (blocks_.size() < blocks_.capacity()) {
-        void* block = VirtualAlloc(nullptr, size, MEM_RESERVE, PAGE_NOACCESS);
-        if (block == nullptr) break;
-        blocks_.push_back({block, size});
-      }
-    }
-    // The smallest blocks go back first; together they stay below one large
-    // allocation even where some of them lie side by side.
-    SIZE_T handed_back = 0;
-    while (!blocks_.empty() && blocks_.back().size <= kHandBack - handed_back) {
-      handed_back += blocks_.back().size;
-      VirtualFree(blocks_.back().address, 0, MEM_RELEASE);
-      blocks_.pop_back();
-    }
-  }
-  ~AddressSpaceSqueeze() {
-    for (const Block& block : blocks_) VirtualFree(block.address, 0, MEM_RELEASE);
-  }
-  AddressSpaceSqueeze(const AddressSpaceSqueeze&) = delete;
-  AddressSpaceSqueeze& operator=(const AddressSpaceSqueeze&) = delete;
-
- private:
-  static constexpr SIZE_T kGranule = 64 * 1024;
-  static constexpr SIZE_T kHandBack = 4 * 1024 * 1024;
-  struct Block {
-    void* address;
-    SIZE_T size;
-  };
-  std::vector<Block> blocks_;
-};
 
 // Makes Brevoid throw and catch std::bad_alloc inside its ItemName export,
 // and checks that the item is as before: the failed copy stored nothing,

@@ -106,9 +106,13 @@ class TerminalSession {
   std::size_t found_ = 0;
 };
 
+// A fresh, missing file: what an earlier run left there must not be taken
+// for this run's output before the program has opened it.
 std::filesystem::path OutputFile() {
   std::filesystem::create_directories(SCRATCH_DIR);
-  return std::filesystem::path(SCRATCH_DIR) / "terminal_stdout";
+  const std::filesystem::path file = std::filesystem::path(SCRATCH_DIR) / "terminal_stdout";
+  std::filesystem::remove(file);
+  return file;
 }
 
 TEST(PluginHostTerminalTest, PromptsAndEndsAtQuit) {
