@@ -156,6 +156,10 @@ bool EndsInLoneEscape(std::string_view text) {
   return run % 2 == 1;
 }
 
+// Returns true iff the player's own text may start a host command of theirs:
+// it holds a '/' (ItemCustom's cut-back can put any word of a format first).
+bool PlayerCommand(std::string_view args) { return args.find('/') != std::string_view::npos; }
+
 // The host reads a field's CR and LF as the spaces they were written as.
 std::string OnOneLine(std::string text) {
   for (char& c : text) {
@@ -259,9 +263,11 @@ class Session {
         break;
       case Reply::kBrief: {
         // One command; none only when the cut left nothing but white space
-        // (a name of blanks), which the host skips as a blank line.
+        // (a name of blanks), which the host skips as a blank line. A host
+        // command of the player's own may lack its operands ("/var ").
         expect(reading.commands.size() == 1 &&
-                   (runs.size() == 1 ? std::holds_alternative<host_sim::HostCommand>(runs[0])
+                   (runs.size() == 1 ? std::holds_alternative<host_sim::HostCommand>(runs[0]) ||
+                                           PlayerCommand(args)
                                      : runs.empty() && AllWhiteSpace(reply)),
                "ItemBrief reply is not exactly one command");
         expect(reading.structure_bytes == 0, "a field text reached the host as syntax");
@@ -297,14 +303,13 @@ class Session {
     }
   }
 
-  // Every command the host runs is a game line without CR or LF; unless
-  // the player's own text holds a '/', which may start a command of theirs
-  // (ItemCustom's cut-back can put any word of the format first).
+  // Every command the host runs is a game line without CR or LF, but for a
+  // command of the player's own.
   template <typename Expect>
   static void ExpectGameLinesOnly(std::string_view args,
                                   const std::vector<host_sim::ParsedCommand>& runs,
                                   Expect& expect) {
-    const bool player_command = args.find('/') != std::string_view::npos;
+    const bool player_command = PlayerCommand(args);
     for (const host_sim::ParsedCommand& run : runs) {
       const auto* command = std::get_if<host_sim::HostCommand>(&run);
       if (player_command &&
