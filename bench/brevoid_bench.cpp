@@ -88,7 +88,7 @@ void BM_IdentifyCycle_Snprintf(benchmark::State& state) {
   }
 }
 
-// ItemCustom's worked formats: the worked item with its effects, affects
+// ItemCustom's formats of the runed longsword: the item with its effects, affects
 // and condition empty, and one more field emptied per format.
 struct CustomCase {
   const char* label;
@@ -402,7 +402,7 @@ const std::vector<WarmCall>& WarmCalls() {
   return calls;
 }
 
-// Each call runs after the worked identify cycle, once to warm it, then
+// Each call runs after the identify cycle of the runed longsword, once to warm it, then
 // kCountedCalls times counted.
 void PrintWarmAllocations() {
   constexpr int kCountedCalls = 100;

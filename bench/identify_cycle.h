@@ -15,7 +15,7 @@ struct ExportCall {
   const char* args;
 };
 
-// The worked example as the host scripts feed it in: ItemClear, one setter
+// The runed longsword as the host scripts feed it in: ItemClear, one setter
 // per captured property, then ItemBrief {say }.
 inline constexpr ExportCall kIdentifyCycle[] = {
     {"ItemClear", ""},
@@ -40,7 +40,7 @@ inline constexpr std::string_view kWorkedBrief =
     "say a runed longsword: Lev(25) Loc(take wield) Ac(2) 3d6 hit(2) dam(3) !T 2H AG INV "
     "Cond(excellent)";
 
-// The worked item's fields already split, as a baseline gets them.
+// The runed longsword's fields already split, as a baseline gets them.
 struct SplitFields {
   const char* command = "say ";
   const char* name = "a runed longsword";

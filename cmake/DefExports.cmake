@@ -14,3 +14,19 @@ function(read_def_exports def_file out_var)
   endforeach()
   set(${out_var} "${names}" PARENT_SCOPE)
 endfunction()
+
+# def_exports_mismatch(<out var> <def file> <exported names>)
+#
+# Sets <out var> to "" when <exported names> are exactly the names listed
+# under EXPORTS in <def file>, in any order; otherwise to a text that lists
+# both.
+function(def_exports_mismatch out_var def_file exported)
+  read_def_exports("${def_file}" expected)
+  list(SORT exported)
+  list(SORT expected)
+  if(exported STREQUAL expected)
+    set(${out_var} "" PARENT_SCOPE)
+  else()
+    set(${out_var} "exports are: ${exported}\n  expected:    ${expected}" PARENT_SCOPE)
+  endif()
+endfunction()

@@ -18,13 +18,32 @@ function(plugin_code target)
   endif()
 endfunction()
 
-# add_host_plugin(<Name> [TEST_ONLY] DEF <file.def> SOURCES ... [LIBRARIES ...])
+# add_plugin_code(<name> <source>...)
+#
+# A plug-in's code, core and exports, as the OBJECT library <name>, built as
+# plugin_code() with the project's warnings. The plug-in module links it, and
+# so do its unit tests, the fuzz targets and the benchmarks, which call the
+# exports as plain functions in their own process (where coverage
+# instrumentation, sanitizers and counting allocators see the plug-in's code
+# as they see their own). CallbackAddress (host_plugin/host_callback.cpp)
+# comes with it.
+function(add_plugin_code name)
+  add_library(${name} OBJECT ${ARGN})
+  target_link_libraries(${name} PUBLIC host_plugin)
+  target_sources(${name} INTERFACE $<TARGET_OBJECTS:host_callback>)
+  project_warnings(${name})
+  plugin_code(${name})
+endfunction()
+
+# add_host_plugin(<Name> [TEST_ONLY] DEF <file.def> [SOURCES ...] [LIBRARIES ...])
 #
 # Builds a host plug-in module named exactly <Name> plus the platform's module
-# suffix (no "lib" prefix) into PLUGIN_OUTPUT_DIR. The .def file is the one
-# list of exports: on Windows the linker takes it as it is; elsewhere it is
-# turned into a version script so that only those names are visible. Every
-# plug-in but a TEST_ONLY one is part of the target `host_plugins`.
+# suffix (no "lib" prefix) into PLUGIN_OUTPUT_DIR, from SOURCES and the
+# LIBRARIES it links (a plug-in's code of add_plugin_code()). The .def file
+# is the one list of exports: on Windows the linker takes it as it is;
+# elsewhere it is turned into a version script so that only those names are
+# visible. Every plug-in but a TEST_ONLY one is part of the target
+# `host_plugins`.
 #
 # When the toolchain names SHIPPED_PLUGINS_TOOLCHAIN_FILE (the win32 preset),
 # the plug-ins that ship are not compiled by this build's compiler: a build
@@ -63,10 +82,7 @@ function(add_host_plugin name)
     if(MINGW)
       # One self-contained file: the GCC runtime is linked in, unused sections
       # are dropped and, outside Debug, symbols stripped.
-      target_sources(${name} PRIVATE "${PROJECT_SOURCE_DIR}/host_plugin/quiet_terminate.cpp"
-                                     "${PROJECT_SOURCE_DIR}/host_plugin/unwind_tables.cpp"
-                                     "${PROJECT_SOURCE_DIR}/host_plugin/exception_pool_release.cpp"
-                                     "${PROJECT_SOURCE_DIR}/host_plugin/emulated_tls.cpp")
+      target_link_libraries(${name} PRIVATE mingw_plugin_runtime)
       target_link_options(${name} PRIVATE -static -static-libgcc -static-libstdc++
                           "LINKER:--gc-sections" "$<$<NOT:$<CONFIG:Debug>>:-s>")
     endif()

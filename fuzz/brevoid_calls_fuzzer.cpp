@@ -12,11 +12,14 @@
 //
 // Texts captured from the game (the setters' arguments) are taken byte for
 // byte. Texts the player types and the plug-in echoes (table edits, the
-// command in front of ItemBrief, ItemCustom's format) have the host's
-// special bytes mapped away: they are the player's own commands, and what
-// they do is the player's business. After every call the reply is read the
-// way the host reads it and must hold exactly the commands the export
-// composes, however hostile the captured texts are.
+// command in front of ItemBrief, ItemCustom's format) keep their
+// backslashes, so a trailing one meets the escapes behind it, but have
+// { } ; @ mapped away, and CR and LF, which no typed line holds: what the
+// player's own syntax does is the player's business. After every call the
+// reply is read the way the host reads it and must hold exactly the commands
+// the export composes, however hostile the captured texts are: no field
+// text becomes a command, a group end or a function call, and no game line
+// carries a CR or LF.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -30,7 +33,7 @@
 #include "fuzz/reply_reading.h"
 #include "host_plugin/plugin_export.h"
 #include "host_sim/command_parser.h"
-#include "item_id/loaded_state.h"
+#include "item_id/id_state.h"
 #include "tests/support/guard_page_buffer.h"
 
 #define BREVOID_EXPORT(name) HOST_PLUGIN_EXPORT(name);
@@ -53,7 +56,7 @@ constexpr NamedExport kExports[] = {
 // Where an export's argument comes from.
 enum class Source {
   kCaptured,     // the game's text, any bytes
-  kPlayerTyped,  // the player's own text, free of the host's special bytes
+  kPlayerTyped,  // the player's own text: backslashes, no { } ; @, CR or LF
 };
 
 // What an export's reply must be.
@@ -138,10 +141,29 @@ bool AllWhiteSpace(std::string_view text) {
   return text.find_first_not_of(" \t\n\v\f\r") == std::string_view::npos;
 }
 
-// The player's own text: each of the host's special bytes becomes '_'.
+// The player's own text: each of { } ; @ and CR and LF becomes '_'.
 std::string PlayerTyped(std::string text) {
   for (char& c : text) {
-    if (c == '{' || c == '}' || c == ';' || c == '@' || c == '\\') c = '_';
+    if (c == '{' || c == '}' || c == ';' || c == '@' || c == '\r' || c == '\n') c = '_';
+  }
+  return text;
+}
+
+// Returns true iff `text` ends in an odd run of backslashes.
+bool EndsInLoneEscape(std::string_view text) {
+  std::size_t run = 0;
+  while (run < text.size() && text[text.size() - 1 - run] == '\\') ++run;
+  return run % 2 == 1;
+}
+
+// Returns true iff the player's own text may start a host command of theirs:
+// it holds a '/' (ItemCustom's cut-back can put any word of a format first).
+bool PlayerCommand(std::string_view args) { return args.find('/') != std::string_view::npos; }
+
+// The host reads a field's CR and LF as the spaces they were written as.
+std::string OnOneLine(std::string text) {
+  for (char& c : text) {
+    if (c == '\r' || c == '\n') c = ' ';
   }
   return text;
 }
@@ -210,7 +232,14 @@ class Session {
     auto expect = [&](bool holds, const char* what) {
       if (!holds) Fail(what, name, args, reply);
     };
-    if (!reply.empty()) expect(!reading.dangling_escape, "reply ends in a lone escape");
+    // Only a backslash of the player's own may be left without its byte (a
+    // cut or the final trim can end the reply right behind one): every
+    // escape the plug-in writes is written whole, and kept whole.
+    const bool player_backslash =
+        e.behaviour.source == Source::kPlayerTyped && args.find('\\') != std::string_view::npos;
+    if (!reply.empty() && !player_backslash) {
+      expect(!reading.dangling_escape, "reply ends in a lone escape");
+    }
     switch (e.behaviour.reply) {
       case Reply::kNone:
         expect(untouched_, "an export without a reply touched the buffer");
@@ -234,23 +263,33 @@ class Session {
         break;
       case Reply::kBrief: {
         // One command; none only when the cut left nothing but white space
-        // (a name of blanks), which the host skips as a blank line.
+        // (a name of blanks), which the host skips as a blank line. A host
+        // command of the player's own may lack its operands ("/var ").
         expect(reading.commands.size() == 1 &&
-                   (runs.size() == 1 ? std::holds_alternative<host_sim::HostCommand>(runs[0])
+                   (runs.size() == 1 ? std::holds_alternative<host_sim::HostCommand>(runs[0]) ||
+                                           PlayerCommand(args)
                                      : runs.empty() && AllWhiteSpace(reply)),
                "ItemBrief reply is not exactly one command");
         expect(reading.structure_bytes == 0, "a field text reached the host as syntax");
         expect(reading.host_functions == 0, "a field text calls a host function");
+        ExpectGameLinesOnly(args, runs, expect);
         if (args.size() >= reply.size()) {
           expect(args.substr(0, reply.size()) == reply, "ItemBrief reply is not the cut command");
           break;
         }
         expect(StartsWith(reply, args), "ItemBrief reply does not start with the command");
         // A reply with room for two more bytes was not cut: the host sees
-        // the captured name exactly as the game gave it.
+        // the captured name as the game gave it, CR and LF as spaces. A
+        // lone backslash that ends the command takes the byte after it:
+        // the partner put before an escape, else the name's first byte.
         if (reply.size() + 3 <= host_plugin::kReplyCapacity) {
-          const std::string shown = fuzz::Unescape(reply.substr(args.size()));
-          expect(StartsWith(shown, name_ + ":"), "the name does not reach the host as text");
+          const std::string said = host_sim::ResolveText(reply);
+          const std::string command = host_sim::ResolveText(args);
+          const bool partnered = item_id::LoadedState().brief.starts_with('\\');
+          const std::size_t at = command.size() - (EndsInLoneEscape(args) && !partnered);
+          expect(StartsWith(std::string_view(said).substr(std::min(at, said.size())),
+                            OnOneLine(name_) + ":"),
+                 "the name does not reach the host as text");
         }
         break;
       }
@@ -259,7 +298,28 @@ class Session {
                "ItemCustom reply is more than one command");
         expect(reading.structure_bytes == 0, "a field text reached the host as syntax");
         expect(reading.host_functions == 0, "a field text calls a host function");
+        ExpectGameLinesOnly(args, runs, expect);
         break;
+    }
+  }
+
+  // Every command the host runs is a game line without CR or LF, but for a
+  // command of the player's own.
+  template <typename Expect>
+  static void ExpectGameLinesOnly(std::string_view args,
+                                  const std::vector<host_sim::ParsedCommand>& runs,
+                                  Expect& expect) {
+    const bool player_command = PlayerCommand(args);
+    for (const host_sim::ParsedCommand& run : runs) {
+      const auto* command = std::get_if<host_sim::HostCommand>(&run);
+      if (player_command &&
+          (command == nullptr || command->kind != host_sim::HostCommand::Kind::kGame)) {
+        continue;
+      }
+      expect(command != nullptr && command->kind == host_sim::HostCommand::Kind::kGame,
+             "a field text starts a host command");
+      expect(command->operands[0].find_first_of("\r\n") == std::string::npos,
+             "a game line carries a CR or LF");
     }
   }
 

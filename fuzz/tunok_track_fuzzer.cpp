@@ -18,6 +18,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "fuzz/reply_reading.h"
@@ -135,14 +136,28 @@ class FuzzedPlayerPlatform : public player_remote::PlayerPlatform {
 };
 
 // The host-safe form, written out here so the check does not trust the
-// plug-in's own.
+// plug-in's own: the five special bytes and a '/' after the leading white
+// space escaped, CR and LF written as spaces.
 std::string Escaped(std::string_view text) {
   std::string out;
+  bool leading = true;
   for (char c : text) {
-    if (c == '{' || c == '}' || c == ';' || c == '@' || c == '\\') out.push_back('\\');
-    out.push_back(c);
+    const bool white = c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+    if (c == '{' || c == '}' || c == ';' || c == '@' || c == '\\' || (leading && c == '/')) {
+      out.push_back('\\');
+    }
+    leading = leading && white;
+    out.push_back(c == '\r' || c == '\n' ? ' ' : c);
   }
   return out;
+}
+
+// The title as the host shows and stores it: CR and LF are spaces.
+std::string OnOneLine(std::string text) {
+  for (char& c : text) {
+    if (c == '\r' || c == '\n') c = ' ';
+  }
+  return text;
 }
 
 void CheckReport(std::string_view reply, const std::string& title) {
@@ -155,15 +170,25 @@ void CheckReport(std::string_view reply, const std::string& title) {
   if (reading.commands.size() != 2) Fail("the track report is not exactly two commands", reply);
   if (reading.host_functions != 4) Fail("the title calls a host function", reply);
   if (reading.group_left_open || reading.dangling_escape) Fail("the report is cut open", reply);
-  // What the host stores in TunokCurrentTrack: the /var's second operand.
-  const std::string_view var = reading.commands[1];
-  const std::string_view prefix = "/var {TunokCurrentTrack} {";
-  if (var.substr(0, prefix.size()) != prefix || var.size() < prefix.size() + 2) {
-    Fail("the second command is not the /var", reply);
+
+  // The host's own parser runs the /showme and the /var, and nothing else.
+  const std::vector<host_sim::ParsedCommand> runs =
+      host_sim::ParseCommandLine(reply, host_sim::LineOrigin::kReply);
+  using Kind = host_sim::HostCommand::Kind;
+  const auto* shown = runs.size() == 2 ? std::get_if<host_sim::HostCommand>(&runs[0]) : nullptr;
+  const auto* stored = runs.size() == 2 ? std::get_if<host_sim::HostCommand>(&runs[1]) : nullptr;
+  if (shown == nullptr || stored == nullptr || shown->kind != Kind::kShowMe ||
+      stored->kind != Kind::kVar) {
+    Fail("the host does not run the /showme and the /var", reply);
   }
-  const std::string stored =
-      fuzz::Unescape(var.substr(prefix.size(), var.size() - prefix.size() - 2));
-  if (stored != title) Fail("the host would store another title than the one read", reply);
+  const std::string on_one_line = OnOneLine(title);
+  const std::string shown_prefix = "\x1b[1m\x1b[32mTunok Playing Track: \x1b[34m";
+  if (shown->operands[0] != shown_prefix + on_one_line + " \x1b[0m") {
+    Fail("the host would show another title than the one read", reply);
+  }
+  if (stored->operands[0] != "TunokCurrentTrack" || stored->operands[1] != on_one_line) {
+    Fail("the host would store another title than the one read", reply);
+  }
 }
 
 }  // namespace
@@ -175,10 +200,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       input.ConsumeIntegralInRange<int>(0, static_cast<int>(player_remote::PlayerCommand::kMute)));
   FuzzedPlayerPlatform platform(input);
 
-  player_remote::SendPlayerCommand(platform, command);
-
   {
     host_plugin::ReplyWriter writer(reply.Fresh());
+    player_remote::SendPlayerCommand(platform, command, writer);
+    if (!reply.Untouched()) Fail("a player command wrote a reply");
     player_remote::ReportCurrentTrack(platform, writer);
   }
   platform.ExpectAllClosed();

@@ -9,6 +9,15 @@
 
 namespace host_plugin {
 
+// Whom a plug-in's Info text names: the build settings <PLUGIN>_AUTHOR and
+// <PLUGIN>_CONTACT as typed, handed in by the export layer. Both go into the
+// reply in host-safe form, so the contact's at sign gets the backslash the
+// host needs.
+struct InfoSettings {
+  std::string_view author;
+  std::string_view contact;
+};
+
 // Appends `version`, " - Call dll function ", the word Help in kColorName,
 // kColorReset and " for info.": one plain line, no host command.
 void AppendVersionLine(ReplyWriter& reply, std::string_view version);

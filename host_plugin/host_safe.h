@@ -1,41 +1,99 @@
 // The host-safe form of a text the plug-in did not compose (an item's name, a
-// track title): a backslash, the host's own escape, is put before each of
-// { } ; @ and \ so the text can neither close a brace group, start a further
-// command nor call a host function. Every other byte stays as it is.
+// track title, a build setting), applied to each such text on its own:
+//
+// - a backslash, the host's own escape, is put before each of { } ; @ and \,
+//   so the text can neither close a brace group, start a further command nor
+//   call a host function;
+// - a '/' that is the first byte after the text's leading white space gets a
+//   backslash too, so the text can never start a host command (the host
+//   reads "\/" as a plain '/');
+// - each CR and each LF becomes one space, so the text can never split the
+//   game line it stands in.
+//
+// Every other byte stays as it is. Each escape is one pair with its byte.
 #ifndef HOST_PLUGIN_HOST_SAFE_H_
 #define HOST_PLUGIN_HOST_SAFE_H_
 
 #include <array>
 #include <cstddef>
-#include <string>
 #include <string_view>
 
 namespace host_plugin {
 
 inline constexpr char kHostEscape = '\\';
+inline constexpr char kHostCommandStart = '/';
 
 namespace internal {
 
-// kHostSpecial[b] is true iff byte b is one of { } ; @ \. A table, not five
-// comparisons: every byte of every field text goes through it.
+// Tables, not comparisons: every byte of every field text goes through them.
+// kHostSpecial[b] is true iff byte b is one of { } ; @ \.
 inline constexpr auto kHostSpecial = [] {
   std::array<bool, 256> table{};
   for (unsigned char c : {'{', '}', ';', '@', '\\'}) table[c] = true;
   return table;
 }();
 
+// kHostSafeByte[b] is the byte that b is written as: CR and LF become a
+// space, every other byte stays.
+inline constexpr auto kHostSafeByte = [] {
+  std::array<char, 256> table{};
+  for (std::size_t b = 0; b < table.size(); ++b) table[b] = static_cast<char>(b);
+  table['\r'] = ' ';
+  table['\n'] = ' ';
+  return table;
+}();
+
+// kHostAsIs[b] is true iff byte b is written as it is, with no escape.
+inline constexpr auto kHostAsIs = [] {
+  std::array<bool, 256> table{};
+  for (std::size_t b = 0; b < table.size(); ++b) {
+    table[b] = !kHostSpecial[b] && kHostSafeByte[b] == static_cast<char>(b);
+  }
+  return table;
+}();
+
 }  // namespace internal
 
-// Returns true iff `c` must be escaped in the host-safe form.
+// Space, tab, LF, VT, FF, CR: what the host skips before a command.
+constexpr bool IsHostWhiteSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// Returns true iff `c` gets a backslash wherever it stands.
 constexpr bool NeedsHostEscape(char c) {
   return internal::kHostSpecial[static_cast<unsigned char>(c)];
 }
 
-// Appends the host-safe form of `text` to `out`.
-void AppendHostSafe(std::string& out, std::string_view text);
+// Returns true iff `c` is written as it is wherever it stands.
+constexpr bool IsHostAsIs(char c) { return internal::kHostAsIs[static_cast<unsigned char>(c)]; }
 
-// Returns the length of the host-safe form of `text`.
-std::size_t HostSafeLength(std::string_view text);
+// Returns the byte that `c` is written as (its escape aside).
+constexpr char HostSafeByte(char c) {
+  return internal::kHostSafeByte[static_cast<unsigned char>(c)];
+}
+
+// Returns the position of the '/' that would start a host command: the first
+// byte after the leading white space of `text`, when it is a '/'. Returns
+// npos when there is none.
+constexpr std::size_t CommandSlashAt(std::string_view text) {
+  std::size_t pos = 0;
+  while (pos < text.size() && IsHostWhiteSpace(text[pos])) ++pos;
+  return pos < text.size() && text[pos] == kHostCommandStart ? pos : std::string_view::npos;
+}
+
+// Returns true iff the host-safe form of `text` begins with an escape pair.
+constexpr bool StartsWithHostEscape(std::string_view text) {
+  return !text.empty() && (NeedsHostEscape(text.front()) || text.front() == kHostCommandStart);
+}
+
+// Returns the length of the host-safe form of `text`. The plug-ins check at
+// compile time with it that their Info settings fit the reply as the build
+// counted them.
+constexpr std::size_t HostSafeLength(std::string_view text) {
+  std::size_t length = text.size();
+  for (const char c : text) length += NeedsHostEscape(c);
+  return length + (CommandSlashAt(text) != std::string_view::npos);
+}
 
 }  // namespace host_plugin
 

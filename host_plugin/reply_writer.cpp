@@ -22,10 +22,6 @@ std::size_t WholeUnitsWithin(std::string_view text, std::size_t room) {
 
 }  // namespace
 
-ReplyWriter::ReplyWriter(char* reply, std::size_t capacity) : reply_(reply), capacity_(capacity) {
-  Terminate();
-}
-
 bool ReplyWriter::Append(std::string_view text) {
   if (full_) return text.empty();
   std::size_t kept = text.size();
@@ -33,6 +29,7 @@ bool ReplyWriter::Append(std::string_view text) {
     kept = WholeUnitsWithin(text, room());
     full_ = true;
   }
+  if (kept == 0) return !full_;
   std::memcpy(reply_ + size_, text.data(), kept);
   size_ += kept;
   Terminate();
@@ -40,18 +37,34 @@ bool ReplyWriter::Append(std::string_view text) {
 }
 
 bool ReplyWriter::AppendHostSafe(std::string_view text) {
-  if (!text.empty() && NeedsHostEscape(text.front())) PairTrailingBackslash();
-  for (;;) {
-    const auto special =
-        std::find_if(text.begin(), text.end(), [](char c) { return NeedsHostEscape(c); });
-    const std::size_t run = static_cast<std::size_t>(special - text.begin());
-    // The plain run holds no backslash, so Append cuts it byte by byte.
-    if (!Append(text.substr(0, run))) return false;
-    if (run == text.size()) return true;
-    const char pair[2] = {kHostEscape, text[run]};
-    if (!Append(std::string_view(pair, 2))) return false;
-    text.remove_prefix(run + 1);
+  if (StartsWithHostEscape(text)) PairTrailingBackslash();
+  const std::size_t slash = CommandSlashAt(text);
+  for (std::size_t pos = 0;;) {
+    const std::size_t run_end = static_cast<std::size_t>(
+        std::find_if_not(text.begin() + pos, text.end(), IsHostAsIs) - text.begin());
+    // The run holds no backslash, so Append cuts it byte by byte. A '/'
+    // never ends a run unless it is the one that would start a command.
+    if (slash >= pos && slash < run_end) {
+      if (!Append(text.substr(pos, slash - pos)) || !Append(std::string_view("\\/", 2))) {
+        return false;
+      }
+      pos = slash + 1;
+      continue;
+    }
+    if (!Append(text.substr(pos, run_end - pos))) return false;
+    if (run_end == text.size()) return true;
+    const char c = text[run_end];
+    const char pair[2] = {kHostEscape, HostSafeByte(c)};
+    if (!Append(NeedsHostEscape(c) ? std::string_view(pair, 2) : std::string_view(pair + 1, 1))) {
+      return false;
+    }
+    pos = run_end + 1;
   }
+}
+
+bool ReplyWriter::AppendHostSafeForm(std::string_view host_safe) {
+  if (!host_safe.empty() && host_safe.front() == kHostEscape) PairTrailingBackslash();
+  return Append(host_safe);
 }
 
 void ReplyWriter::PairTrailingBackslash() {
@@ -66,7 +79,8 @@ bool ReplyWriter::AppendIfRoom(std::string_view text, std::size_t keep_free) {
 }
 
 void ReplyWriter::Truncate(std::size_t length) {
-  size_ = std::min(length, size_);
+  if (length >= size_) return;
+  size_ = length;
   Terminate();
 }
 

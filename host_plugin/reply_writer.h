@@ -1,9 +1,11 @@
 // The one way a plug-in writes its reply.
 //
 // A ReplyWriter owns nothing: it writes into the host's buffer, which has
-// room for `capacity` bytes including the terminating NUL. It never writes a
-// byte past the capacity and keeps the text NUL-terminated after every call,
-// so the host can read the reply whenever the export returns.
+// room for `capacity` bytes including the terminating NUL and holds the
+// empty text when the writer is made. The writer touches the buffer only
+// when it first writes a byte, so a call that writes nothing leaves the
+// reply exactly as the host handed it. It never writes a byte past the
+// capacity and keeps the text NUL-terminated after every write.
 //
 // Cutting: text is written in units. A backslash and the byte right after it
 // in the same call form one unit (an escape pair); every other byte is a unit
@@ -12,21 +14,35 @@
 // dropped, even where a later single byte would still fit. An escape pair is
 // therefore written whole or not at all, and a cut text ends where the first
 // missing unit would have begun.
+//
+// Host-safe text (host_plugin/host_safe.h) behind the caller's own: when the
+// text already written ends in an odd run of backslashes (a player's command
+// ending in "\"), the host would take the last one as the escape of whatever
+// comes next, and an escape of ours behind it would then stand for itself and
+// free the byte it guards. So when host-safe text begins with an escape pair,
+// one more backslash is written first and the run stands for backslashes only.
 #ifndef HOST_PLUGIN_REPLY_WRITER_H_
 #define HOST_PLUGIN_REPLY_WRITER_H_
 
 #include <cstddef>
 #include <string_view>
 
-#include "host_plugin/plugin_export.h"
+#ifndef HOST_REPLY_CAPACITY
+#error "HOST_REPLY_CAPACITY must be defined by the build"
+#endif
 
 namespace host_plugin {
 
+// Bytes of the host's reply buffer, the terminating NUL included.
+inline constexpr std::size_t kReplyCapacity = HOST_REPLY_CAPACITY;
+static_assert(kReplyCapacity >= 2048, "the fixed replies need at least 2048 bytes");
+
 class ReplyWriter {
  public:
-  // Makes `reply` the empty text. REQUIRES: `reply` has room for `capacity`
-  // bytes and capacity >= 1.
-  explicit ReplyWriter(char* reply, std::size_t capacity = kReplyCapacity);
+  // Writes nothing yet. REQUIRES: `reply` holds the empty text and has room
+  // for `capacity` bytes, capacity >= 1.
+  explicit ReplyWriter(char* reply, std::size_t capacity = kReplyCapacity)
+      : reply_(reply), capacity_(capacity) {}
 
   ReplyWriter(const ReplyWriter&) = delete;
   ReplyWriter& operator=(const ReplyWriter&) = delete;
@@ -36,27 +52,30 @@ class ReplyWriter {
   bool Append(std::string_view text);
   bool Append(char c) { return Append(std::string_view(&c, 1)); }
 
-  // Appends the host-safe form of `text`: every { } ; @ \ in it is preceded
-  // by a backslash. Each such pair is one unit. When `text` begins with such
-  // a byte, a backslash left unpartnered at the end of what is already
-  // written (see PairTrailingBackslash) is partnered first, so the escape
-  // stays with its byte. Returns true iff all of it was written.
+  // Appends the host-safe form of `text`: every { } ; @ \ in it and a '/'
+  // after its leading white space are preceded by a backslash, each CR and
+  // LF is written as a space. Each escape pair is one unit; a trailing
+  // backslash of what is already written is partnered as above. Returns true
+  // iff all of it was written.
   bool AppendHostSafe(std::string_view text);
 
-  // When the text ends in an odd run of backslashes, the host would take
-  // the last one as the escape of whatever comes next: an escape of ours
-  // behind it would then stand for itself and free the byte it guards. This
-  // appends one more backslash, so the run stands for backslashes only.
-  void PairTrailingBackslash();
+  // Appends `host_safe`, a text already in host-safe form, by the cutting
+  // rule, partnering a trailing backslash as above when it begins with an
+  // escape pair. Returns true iff all of it was written.
+  bool AppendHostSafeForm(std::string_view host_safe);
 
   // Appends `text` only if it fits whole and still leaves `keep_free` bytes
   // of room; otherwise writes nothing and leaves the writer as it was (not
   // full). Returns true iff it was written.
   bool AppendIfRoom(std::string_view text, std::size_t keep_free = 0);
 
-  // Shortens the text to its first `length` bytes. REQUIRES: length <= size().
-  // A full writer stays full.
+  // Shortens the text to its first `length` bytes; a length of size() or
+  // more changes nothing. A full writer stays full.
   void Truncate(std::size_t length);
+
+  // Makes the text empty again, as the host handed it; a writer that has
+  // written nothing leaves the buffer untouched.
+  void Clear() { Truncate(0); }
 
   std::size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
@@ -66,10 +85,12 @@ class ReplyWriter {
   std::size_t room() const { return capacity_ - 1 - size_; }
   // REQUIRES: index < size().
   char operator[](std::size_t index) const { return reply_[index]; }
-  std::string_view view() const { return std::string_view(reply_, size_); }
 
  private:
   void Terminate() { reply_[size_] = '\0'; }
+  // Partners a trailing lone backslash before text that begins with an
+  // escape pair.
+  void PairTrailingBackslash();
 
   char* reply_;
   std::size_t capacity_;

@@ -1,10 +1,11 @@
-// The brief ID string: the item's name and its pieces in a fixed layout.
+#include "item_id/brief_builder.h"
+
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "host_plugin/host_safe.h"
-#include "item_id/id_state.h"
 
 namespace item_id {
 namespace {
@@ -15,8 +16,16 @@ std::string_view LabelText(AbbrTable& table, std::string_view key, std::string_v
   return entry != nullptr ? std::string_view(entry->abbr) : fallback;
 }
 
-// Writes pieces one after the other into storage the caller has sized for
-// them. REQUIRES: room for everything written.
+// The four labels, looked up before anything is written.
+struct BriefLabels {
+  std::string_view level;
+  std::string_view location;
+  std::string_view armour;
+  std::string_view condition;
+};
+
+// Writes pieces one after the other into storage that a PieceCounter sized
+// by going over the same pieces. REQUIRES: room for everything written.
 class PieceWriter {
  public:
   explicit PieceWriter(char* out) : out_(out) {}
@@ -26,22 +35,20 @@ class PieceWriter {
     std::memcpy(out_, text.data(), text.size());
     out_ += text.size();
   }
-  // The host-safe form: a backslash before each special byte. Byte by byte
-  // with no branch: field texts are short, and this is the hot loop.
+  // The host-safe form of a field text, byte by byte with no branch: field
+  // texts are short, and this is the hot loop. The escape is written every
+  // time and kept only where it is due. A local cursor, since a store
+  // through char* could change out_.
   void PutHostSafe(std::string_view text) {
-    for (const char c : text) {
-      *out_ = host_plugin::kHostEscape;
-      out_ += host_plugin::NeedsHostEscape(c);
-      *out_++ = c;
+    const std::size_t slash = host_plugin::CommandSlashAt(text);
+    char* out = out_;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const char c = text[i];
+      *out = host_plugin::kHostEscape;
+      out += host_plugin::NeedsHostEscape(c) | (i == slash);
+      *out++ = host_plugin::HostSafeByte(c);
     }
-  }
-  // " ", the label, "(", the field's host-safe text, ")".
-  void PutLabelled(std::string_view label, std::string_view text) {
-    Put(' ');
-    Put(label);
-    Put('(');
-    PutHostSafe(text);
-    Put(')');
+    out_ = out;
   }
 
   char* end() const { return out_; }
@@ -50,38 +57,42 @@ class PieceWriter {
   char* out_;
 };
 
-}  // namespace
+// Takes the same calls as PieceWriter and adds up the most bytes each could
+// write: a host-safe text is at most two bytes for each of its bytes.
+class PieceCounter {
+ public:
+  void Put(char) { ++bytes_; }
+  void Put(std::string_view text) { bytes_ += text.size(); }
+  void PutHostSafe(std::string_view text) { bytes_ += 2 * text.size(); }
 
-void IdState::BuildBrief() {
-  // Looked up afresh every call, all four before anything is appended, so an
-  // edit made with Abbr shows at once. The views stay valid: nothing below
-  // touches the table.
-  const std::string_view level_label = LabelText(abbrTypeTable, "Level", "Lev");
-  const std::string_view location_label = LabelText(abbrTypeTable, "Location", "Loc");
-  const std::string_view armour_label = LabelText(abbrTypeTable, "Armor Class", "Ac");
-  const std::string_view condition_label = LabelText(abbrTypeTable, "Condition", "Cond");
+  std::size_t bytes() const { return bytes_; }
 
-  // The longest the brief can be: every field byte escaped, every label and
-  // fixed piece present. brief keeps its storage across calls (resize only
-  // grows it), so once it has grown nothing is allocated.
-  constexpr ItemField kShown[] = {
-      ItemField::kName,        ItemField::kLevel,      ItemField::kLocations,
-      ItemField::kAcap,        ItemField::kDiceCount,  ItemField::kDiceSides,
-      ItemField::kAffectName1, ItemField::kAffectMod1, ItemField::kAffectName2,
-      ItemField::kAffectMod2,  ItemField::kAttributes, ItemField::kEffects,
-      ItemField::kCondition};
-  constexpr std::size_t kFixedPieces = 32;  // ":", spaces, brackets and the "d"
-  std::size_t longest = kFixedPieces + level_label.size() + location_label.size() +
-                        armour_label.size() + condition_label.size();
-  for (const ItemField f : kShown) longest += 2 * field(f).size();
-  brief.resize(longest);
+ private:
+  std::size_t bytes_ = 0;
+};
 
-  PieceWriter out(brief.data());
+// " ", the label, "(", the field's host-safe text, ")". Kept inline: a call
+// for each of the four labelled pieces costs the brief a fifth of its time.
+template <typename Out>
+[[gnu::always_inline]] inline void PutLabelled(Out& out, std::string_view label,
+                                               std::string_view text) {
+  out.Put(' ');
+  out.Put(label);
+  out.Put('(');
+  out.PutHostSafe(text);
+  out.Put(')');
+}
+
+// The brief's pieces in their order, each with its own leading space after
+// the name. The one list that both sizes the storage and fills it.
+template <typename Out>
+void PutBrief(const IdState& state, const BriefLabels& labels, Out& out) {
+  const auto field = [&state](ItemField f) -> std::string_view { return state.field(f); };
   out.PutHostSafe(field(ItemField::kName));
   out.Put(':');
-  if (!field(ItemField::kLevel).empty()) out.PutLabelled(level_label, field(ItemField::kLevel));
-  out.PutLabelled(location_label, field(ItemField::kLocations));
-  if (!field(ItemField::kAcap).empty()) out.PutLabelled(armour_label, field(ItemField::kAcap));
+  if (!field(ItemField::kLevel).empty()) PutLabelled(out, labels.level, field(ItemField::kLevel));
+  PutLabelled(out, labels.location, field(ItemField::kLocations));
+  if (!field(ItemField::kAcap).empty()) PutLabelled(out, labels.armour, field(ItemField::kAcap));
   if (!field(ItemField::kDiceCount).empty()) {
     out.Put(' ');
     out.PutHostSafe(field(ItemField::kDiceCount));
@@ -105,9 +116,37 @@ void IdState::BuildBrief() {
     out.PutHostSafe(field(list));
   }
   if (!field(ItemField::kCondition).empty()) {
-    out.PutLabelled(condition_label, field(ItemField::kCondition));
+    PutLabelled(out, labels.condition, field(ItemField::kCondition));
   }
+}
+
+}  // namespace
+
+void BuildBrief(IdState& state) {
+  // Looked up afresh every call, all four before anything is appended, so an
+  // edit made with Abbr shows at once. The views stay valid: nothing below
+  // touches the table.
+  const BriefLabels labels = {
+      LabelText(state.abbrTypeTable, "Level", "Lev"),
+      LabelText(state.abbrTypeTable, "Location", "Loc"),
+      LabelText(state.abbrTypeTable, "Armor Class", "Ac"),
+      LabelText(state.abbrTypeTable, "Condition", "Cond"),
+  };
+  // brief keeps its storage across calls (resize only grows it), so once it
+  // has grown nothing is allocated.
+  std::string& brief = state.brief;
+  PieceCounter longest;
+  PutBrief(state, labels, longest);
+  brief.resize(longest.bytes());
+  PieceWriter out(brief.data());
+  PutBrief(state, labels, out);
   brief.resize(static_cast<std::size_t>(out.end() - brief.data()));
+}
+
+void WriteBrief(IdState& state, std::string_view command, host_plugin::ReplyWriter& reply) {
+  BuildBrief(state);
+  reply.Append(command);
+  reply.AppendHostSafeForm(state.brief);
 }
 
 }  // namespace item_id

@@ -2,11 +2,9 @@
 
 #include <algorithm>
 
-#include "item_id/id_state.h"
-
 namespace item_id {
 
-std::size_t CutBackToSpace(host_plugin::ReplyWriter& out) {
+void CutBackToSpace(host_plugin::ReplyWriter& out) {
   // Position 0 is never a word boundary.
   std::size_t length = 0;
   for (std::size_t j = out.size(); j-- > 1;) {
@@ -16,7 +14,6 @@ std::size_t CutBackToSpace(host_plugin::ReplyWriter& out) {
     }
   }
   out.Truncate(length);
-  return length;
 }
 
 std::size_t SkipFormatWord(std::string_view format, std::size_t token) {
@@ -31,8 +28,7 @@ void TrimTrailingSpaces(host_plugin::ReplyWriter& out) {
   out.Truncate(last + 1);
 }
 
-void IdState::FormatCustom(std::string_view format, host_plugin::ReplyWriter& out) const {
-  out.Truncate(0);
+void FormatCustom(const IdState& state, std::string_view format, host_plugin::ReplyWriter& out) {
   std::size_t pos = 0;
   // Each pass is one step. A full writer has ended the text, so no later
   // step may take anything back from it.
@@ -42,8 +38,8 @@ void IdState::FormatCustom(std::string_view format, host_plugin::ReplyWriter& ou
       const std::size_t index = kItemFieldLetters.find(format[pos]);
       if (index == std::string_view::npos) {
         out.Append(format.substr(pos - 1, 2));
-      } else if (!fields[index].empty()) {
-        out.AppendHostSafe(fields[index]);
+      } else if (!state.fields[index].empty()) {
+        out.AppendHostSafe(state.fields[index]);
       } else {
         CutBackToSpace(out);
         pos = SkipFormatWord(format, pos);

@@ -1,5 +1,4 @@
-// The pieces of ItemCustom's formatter (IdState::FormatCustom) that work on
-// the output and on the format alone.
+// ItemCustom: the player's own format, filled from the item.
 //
 // A format is copied to the output character by character, except that "%"
 // with one of the twenty letters of kItemFieldLetters behind it is a token:
@@ -13,6 +12,7 @@
 #include <string_view>
 
 #include "host_plugin/reply_writer.h"
+#include "item_id/id_state.h"
 
 namespace item_id {
 
@@ -20,11 +20,21 @@ namespace item_id {
 // bytes (escaped bytes counted); a step begun below it is completed.
 inline constexpr std::size_t kCustomOutputLimit = 5000;
 
+// ItemCustom: writes `format` (the caller's command included) with each
+// %-token replaced by its field's host-safe text and each empty token's word
+// taken out, the output limit tested before each step, trailing spaces
+// trimmed (never the first character). Once `out` is full the text ends
+// there and is trimmed as it stands. Reads only the fields; changes nothing
+// in the state. REQUIRES: `out` is empty.
+void FormatCustom(const IdState& state, std::string_view format, host_plugin::ReplyWriter& out);
+
+// The pieces of the formatter that work on the output and on the format
+// alone.
+
 // Shortens `out` to end right after its last space at a position of 1 or
 // more (a space at the end removes nothing); with no such space `out`
-// becomes empty, even when its first character is a space. Returns the new
-// length.
-std::size_t CutBackToSpace(host_plugin::ReplyWriter& out);
+// becomes empty, even when its first character is a space.
+void CutBackToSpace(host_plugin::ReplyWriter& out);
 
 // From `token`, the position of a token letter in `format`, returns the
 // position of the first space at or after it, or the position of the last

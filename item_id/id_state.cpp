@@ -12,7 +12,7 @@ constexpr DefaultPair kAbbrTypeDefaults[] = {
     {"Level", "Lev"}, {"Location", "Loc"}, {"Condition", "Cond"}, {"Armor Class", "Ac"}};
 
 constexpr DefaultPair kEffectDefaults[] = {
-    {"ANTI-GOOD", "AG"},   {"ANTI-EVIL", "AE"},  {"ANTI-NEUTRAL", "AN"}, {"SMITE-GOOD", "SG"},
+    {"ANTI-GOOD", "AG"},  {"ANTI-EVIL", "AE"},  {"ANTI-NEUTRAL", "AN"}, {"SMITE-GOOD", "SG"},
     {"SMITE-EVIL", "SE"}, {"INVISIBLE", "INV"}, {"NO_RENT", "!RENT"}};
 
 constexpr DefaultPair kAffectDefaults[] = {{"SAVING_SPELL", "ss"}, {"ARMOR", "arm"},
@@ -39,8 +39,8 @@ IdState::IdState() {
   Fill(attributeTable, kAttributeDefaults);
 }
 
-void IdState::ClearItem() {
-  for (std::string& text : fields) text.clear();
+void ClearItem(IdState& state, host_plugin::ReplyWriter& /*reply*/) {
+  for (std::string& text : state.fields) text.clear();
 }
 
 }  // namespace item_id

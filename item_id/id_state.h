@@ -1,5 +1,7 @@
 // The one item Brevoid holds, its four abbreviation tables and the brief ID
-// string built last.
+// string built last: the data every operation (item_setters.h,
+// brief_builder.h, custom_formatter.h, table_commands.h) works on, its
+// creation and its clearing.
 #ifndef ITEM_ID_ID_STATE_H_
 #define ITEM_ID_ID_STATE_H_
 
@@ -8,11 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "host_plugin/reply_writer.h"
 #include "item_id/abbr_table.h"
-
-namespace host_plugin {
-class ReplyWriter;
-}  // namespace host_plugin
 
 namespace item_id {
 
@@ -44,10 +43,9 @@ enum class ItemField : std::size_t {
 inline constexpr std::string_view kItemFieldLetters = "aAcdefFlLntvwmMDsShH";
 inline constexpr std::size_t kItemFieldCount = kItemFieldLetters.size();
 
-class IdState {
- public:
-  // Four tables with their default contents, twenty empty fields, an empty
-  // brief.
+// The item's data. Created with the four tables' default contents, twenty
+// empty fields and an empty brief.
+struct IdState {
   IdState();
   IdState(const IdState&) = delete;
   IdState& operator=(const IdState&) = delete;
@@ -55,59 +53,23 @@ class IdState {
   const std::string& field(ItemField f) const { return fields[static_cast<std::size_t>(f)]; }
   std::string& field(ItemField f) { return fields[static_cast<std::size_t>(f)]; }
 
-  // ItemClear: empties all twenty fields; the tables and brief keep theirs.
-  void ClearItem();
-
-  // The field becomes an exact copy of `text`.
-  void SetPlain(ItemField f, std::string_view text);
-
-  // ItemLocations: a copy of `text`, trailing white space removed,
-  // lower-cased.
-  void SetLocations(std::string_view text);
-
-  // ItemDice: split at the first lower-case 'd' into count and sides; with
-  // no 'd' the count is the whole text and the sides are empty.
-  void SetDice(std::string_view text);
-
-  // ItemCharges: split at the first comma into current and maximum; with no
-  // comma both become the whole text.
-  void SetCharges(std::string_view text);
-
-  // ItemAffect, "NAME,MOD": the name is translated through affectTable, or
-  // lower-cased when the table lacks it, and stored with the modifier in
-  // slot one while affectName1 is empty, else in slot two. Without a comma
-  // nothing changes.
-  void SetAffect(std::string_view text);
-
-  // ItemAttributes / ItemEffects: `text` split into words at spaces, each
-  // word but "NoBits" translated through `table` where it is a key, joined
-  // with one space, trailing white space removed.
-  void SetWordList(ItemField f, AbbrTable& table, std::string_view text);
-
-  // ItemBrief's string: replaces the whole of `brief` with the item's name,
-  // ":" and the labelled pieces behind it, each with its own leading space.
-  // The four labels are looked up in abbrTypeTable at every call (moving its
-  // cursor); field texts go in host-safe, labels and fixed pieces as they
-  // are. Reuses brief's storage, so a warm call allocates nothing. Changes
-  // no field.
-  void BuildBrief();
-
-  // ItemCustom's string: replaces the text of `out` with `format`, each
-  // %-token replaced by its field's host-safe text and each empty token's
-  // word taken out, the output limit tested before each step, trailing
-  // spaces trimmed (never the first character). Once `out` is full the text
-  // ends there and is trimmed as it stands. Reads only the fields; changes
-  // nothing in the state. REQUIRES: `out` is not full.
-  void FormatCustom(std::string_view format, host_plugin::ReplyWriter& out) const;
-
   // Members in the order they are created; they are destroyed in reverse.
   AbbrTable affectTable;
   AbbrTable attributeTable;
   AbbrTable effectTable;
   AbbrTable abbrTypeTable;
   std::array<std::string, kItemFieldCount> fields;
+  // The brief ID string built last (brief_builder.h), in host-safe form.
   std::string brief;
 };
+
+// ItemClear: empties all twenty fields; the tables and brief keep theirs.
+// Writes no reply.
+void ClearItem(IdState& state, host_plugin::ReplyWriter& reply);
+
+// The library's one IdState. It is created when the library is loaded,
+// before any export can run, and destroyed when the library is unloaded.
+IdState& LoadedState() noexcept;
 
 }  // namespace item_id
 

@@ -1,63 +1,17 @@
-// The rules by which the setters store what the host scripts captured.
-#include <algorithm>
+#include "item_id/item_setters.h"
 
-#include "item_id/id_state.h"
+#include <algorithm>
+#include <string>
+#include <utility>
+
 #include "item_id/text_rules.h"
 
 namespace item_id {
+namespace {
 
-void IdState::SetPlain(ItemField f, std::string_view text) { field(f).assign(text); }
+using host_plugin::ReplyWriter;
 
-void IdState::SetLocations(std::string_view text) {
-  std::string& locations = field(ItemField::kLocations);
-  locations.assign(text);
-  TrimTrailingWhiteSpace(locations);
-  LowerAscii(locations);
-}
-
-void IdState::SetDice(std::string_view text) {
-  const std::size_t d = text.find('d');
-  if (d == std::string_view::npos) {
-    field(ItemField::kDiceCount).assign(text);
-    field(ItemField::kDiceSides).clear();
-    return;
-  }
-  field(ItemField::kDiceCount).assign(text.substr(0, d));
-  field(ItemField::kDiceSides).assign(text.substr(d + 1));
-}
-
-void IdState::SetCharges(std::string_view text) {
-  const std::size_t comma = text.find(',');
-  if (comma == std::string_view::npos) {
-    field(ItemField::kChargesCurrent).assign(text);
-    field(ItemField::kChargesMax).assign(text);
-    return;
-  }
-  field(ItemField::kChargesCurrent).assign(text.substr(0, comma));
-  field(ItemField::kChargesMax).assign(text.substr(comma + 1));
-}
-
-void IdState::SetAffect(std::string_view text) {
-  const std::size_t comma = text.find(',');
-  if (comma == std::string_view::npos) return;
-  const std::string_view name = text.substr(0, comma);
-  const std::string_view modifier = text.substr(comma + 1);
-
-  std::string stored;
-  if (const AbbrEntry* entry = affectTable.Find(name)) {
-    stored = entry->abbr;
-  } else {
-    stored.assign(name);
-    LowerAscii(stored);
-  }
-
-  const bool first_slot_free = field(ItemField::kAffectName1).empty();
-  field(first_slot_free ? ItemField::kAffectName1 : ItemField::kAffectName2) = std::move(stored);
-  field(first_slot_free ? ItemField::kAffectMod1 : ItemField::kAffectMod2).assign(modifier);
-}
-
-void IdState::SetWordList(ItemField f, AbbrTable& table, std::string_view text) {
-  std::string& list = field(f);
+void SetWordList(std::string& list, AbbrTable& table, std::string_view text) {
   list.clear();
   std::size_t pos = 0;
   while (pos < text.size()) {
@@ -74,6 +28,69 @@ void IdState::SetWordList(ItemField f, AbbrTable& table, std::string_view text) 
     list.push_back(' ');
   }
   TrimTrailingWhiteSpace(list);
+}
+
+}  // namespace
+
+void SetPlain(IdState& state, ItemField f, std::string_view text, ReplyWriter& /*reply*/) {
+  state.field(f).assign(text);
+}
+
+void SetLocations(IdState& state, std::string_view text, ReplyWriter& /*reply*/) {
+  std::string& locations = state.field(ItemField::kLocations);
+  locations.assign(text);
+  TrimTrailingWhiteSpace(locations);
+  LowerAscii(locations);
+}
+
+void SetDice(IdState& state, std::string_view text, ReplyWriter& /*reply*/) {
+  const std::size_t d = text.find('d');
+  if (d == std::string_view::npos) {
+    state.field(ItemField::kDiceCount).assign(text);
+    state.field(ItemField::kDiceSides).clear();
+    return;
+  }
+  state.field(ItemField::kDiceCount).assign(text.substr(0, d));
+  state.field(ItemField::kDiceSides).assign(text.substr(d + 1));
+}
+
+void SetCharges(IdState& state, std::string_view text, ReplyWriter& /*reply*/) {
+  const std::size_t comma = text.find(',');
+  if (comma == std::string_view::npos) {
+    state.field(ItemField::kChargesCurrent).assign(text);
+    state.field(ItemField::kChargesMax).assign(text);
+    return;
+  }
+  state.field(ItemField::kChargesCurrent).assign(text.substr(0, comma));
+  state.field(ItemField::kChargesMax).assign(text.substr(comma + 1));
+}
+
+void SetAffect(IdState& state, std::string_view text, ReplyWriter& /*reply*/) {
+  const std::size_t comma = text.find(',');
+  if (comma == std::string_view::npos) return;
+  const std::string_view name = text.substr(0, comma);
+  const std::string_view modifier = text.substr(comma + 1);
+
+  std::string stored;
+  if (const AbbrEntry* entry = state.affectTable.Find(name)) {
+    stored = entry->abbr;
+  } else {
+    stored.assign(name);
+    LowerAscii(stored);
+  }
+
+  const bool first_slot_free = state.field(ItemField::kAffectName1).empty();
+  state.field(first_slot_free ? ItemField::kAffectName1 : ItemField::kAffectName2) =
+      std::move(stored);
+  state.field(first_slot_free ? ItemField::kAffectMod1 : ItemField::kAffectMod2).assign(modifier);
+}
+
+void SetAttributes(IdState& state, std::string_view text, ReplyWriter& /*reply*/) {
+  SetWordList(state.field(ItemField::kAttributes), state.attributeTable, text);
+}
+
+void SetEffects(IdState& state, std::string_view text, ReplyWriter& /*reply*/) {
+  SetWordList(state.field(ItemField::kEffects), state.effectTable, text);
 }
 
 }  // namespace item_id

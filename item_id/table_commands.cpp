@@ -35,7 +35,8 @@ std::string Header(const TableCommand& command) {
 
 }  // namespace
 
-void AppendListing(const TableCommand& command, AbbrTable& table, ReplyWriter& reply) {
+void AppendListing(const TableCommand& command, IdState& state, ReplyWriter& reply) {
+  AbbrTable& table = state.*command.table;
   reply.Append(Header(command));
   std::string row;
   for (const AbbrEntry* entry = table.First(); entry != nullptr; entry = table.Next()) {
@@ -49,7 +50,8 @@ void AppendListing(const TableCommand& command, AbbrTable& table, ReplyWriter& r
   reply.Append(kClosing);
 }
 
-void ApplyEdit(const TableCommand& command, AbbrTable& table, std::string_view args) {
+void ApplyEdit(const TableCommand& command, IdState& state, std::string_view args) {
+  AbbrTable& table = state.*command.table;
   const std::size_t comma = args.find(',');
   if (comma == std::string_view::npos) {
     if (command.adds_and_removes) table.Remove(args);
@@ -64,14 +66,13 @@ void ApplyEdit(const TableCommand& command, AbbrTable& table, std::string_view a
   }
 }
 
-void RunTableCommand(const TableCommand& command, AbbrTable& table, std::string_view args,
-                     char* reply) {
-  if (!args.empty()) {
-    ApplyEdit(command, table, args);
-    return;
+void RunTableCommand(const TableCommand& command, IdState& state, std::string_view args,
+                     ReplyWriter& reply) {
+  if (args.empty()) {
+    AppendListing(command, state, reply);
+  } else {
+    ApplyEdit(command, state, args);
   }
-  ReplyWriter writer(reply);
-  AppendListing(command, table, writer);
 }
 
 }  // namespace item_id

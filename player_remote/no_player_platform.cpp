@@ -30,7 +30,7 @@ class NoPlayerPlatform final : public PlayerPlatform {
 
 }  // namespace
 
-PlayerPlatform& SystemPlayerPlatform() {
+PlayerPlatform& SystemPlayerPlatform() noexcept {
   static NoPlayerPlatform platform;
   return platform;
 }

@@ -60,7 +60,7 @@ class PlayerPlatform {
 
 // The backend of this build: the Win32 services on Windows, else the default
 // backend that finds no player window. It lives as long as the library.
-PlayerPlatform& SystemPlayerPlatform();
+PlayerPlatform& SystemPlayerPlatform() noexcept;
 
 }  // namespace player_remote
 

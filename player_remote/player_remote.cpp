@@ -31,7 +31,8 @@ static_assert(std::size(kCommandMessages) == static_cast<std::size_t>(PlayerComm
 
 }  // namespace
 
-void SendPlayerCommand(PlayerPlatform& platform, PlayerCommand command) {
+void SendPlayerCommand(PlayerPlatform& platform, PlayerCommand command,
+                       host_plugin::ReplyWriter& /*reply*/) {
   const std::optional<WindowHandle> window = platform.FindPlayerWindow(kPlayerWindowClass);
   if (!window) return;
   const PlayerMessage& m = kCommandMessages[static_cast<std::size_t>(command)];
@@ -64,7 +65,6 @@ std::string ReadCurrentTitle(PlayerPlatform& platform) {
 }
 
 void WriteTrackReport(std::string_view title, host_plugin::ReplyWriter& reply) {
-  reply.Truncate(0);
   reply.Append("/showme {@AnsiBold()@ForeGreen()Tunok Playing Track: @ForeBlue()");
   reply.AppendHostSafe(title);
   reply.Append(" @AnsiReset()};/var {TunokCurrentTrack} {");

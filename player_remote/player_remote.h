@@ -30,7 +30,9 @@ enum class PlayerCommand { kPlay, kPause, kStop, kPrev, kNext, kVolUp, kVolDown,
 // Sends the player window the command's one message and drops the answer:
 // WM_COMMAND with the command number for Play to VolDown, the set-volume
 // request with volume 0 for Mute. With no player window nothing is sent.
-void SendPlayerCommand(PlayerPlatform& platform, PlayerCommand command);
+// Writes no reply.
+void SendPlayerCommand(PlayerPlatform& platform, PlayerCommand command,
+                       host_plugin::ReplyWriter& reply);
 
 // Returns the title of the current playlist entry as the player holds it:
 // the bytes of one 256-byte read up to the first NUL, at most 255 of them,
@@ -39,7 +41,7 @@ void SendPlayerCommand(PlayerPlatform& platform, PlayerCommand command);
 // handle that was opened is closed before it returns, on every path.
 std::string ReadCurrentTitle(PlayerPlatform& platform);
 
-// Replaces the reply with the two-command track report: a /showme of the
+// Writes the two-command track report: a /showme of the
 // title and a /var that stores it in TunokCurrentTrack, the title in its
 // host-safe form in both. 107 bytes plus twice the inserted title; it always
 // fits the host's reply.

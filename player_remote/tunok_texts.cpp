@@ -26,7 +26,6 @@ constexpr HelpLine kHelpLines[] = {
 }  // namespace
 
 void WriteHelp(host_plugin::ReplyWriter& reply) {
-  reply.Truncate(0);
   reply.Append("/showme {");
   host_plugin::AppendHelpHeading(reply, "Tunok.dll");
   for (const HelpLine& line : kHelpLines) {
@@ -35,17 +34,13 @@ void WriteHelp(host_plugin::ReplyWriter& reply) {
   reply.Append("}");
 }
 
-void WriteVersion(host_plugin::ReplyWriter& reply) {
-  reply.Truncate(0);
-  host_plugin::AppendVersionLine(reply, "1.0");
-}
+void WriteVersion(host_plugin::ReplyWriter& reply) { host_plugin::AppendVersionLine(reply, "1.0"); }
 
-void WriteInfo(std::string_view author, std::string_view contact, host_plugin::ReplyWriter& reply) {
-  reply.Truncate(0);
+void WriteInfo(const host_plugin::InfoSettings& settings, host_plugin::ReplyWriter& reply) {
   reply.Append("/showme {\n     Author: ");
-  reply.AppendHostSafe(author);
+  reply.AppendHostSafe(settings.author);
   reply.Append("\n    Purpose: WinAmp Interface for Gloamery.\n      Email: ");
-  reply.AppendHostSafe(contact);
+  reply.AppendHostSafe(settings.contact);
   reply.Append("\n");
 }
 

@@ -64,6 +64,6 @@ Win32PlayerPlatform system_platform;
 
 }  // namespace
 
-PlayerPlatform& SystemPlayerPlatform() { return system_platform; }
+PlayerPlatform& SystemPlayerPlatform() noexcept { return system_platform; }
 
 }  // namespace player_remote

@@ -8,19 +8,14 @@
 
 namespace {
 
-using test_support::LoadedPlugin;
+using test_support::Brevoid;
 
 const char* const kSetters[] = {
-    "ItemClear",     "ItemCondition", "ItemAffect",     "ItemAcap",      "ItemAttributes",
-    "ItemDice",      "ItemLocations", "ItemType",       "ItemEffects",   "ItemName",
-    "ItemLevel",     "ItemWeight",    "ItemValue",      "ItemSpellLevel", "ItemSpellName",
-    "ItemCharges",
+    "ItemClear",      "ItemCondition",  "ItemAffect",    "ItemAcap",
+    "ItemAttributes", "ItemDice",       "ItemLocations", "ItemType",
+    "ItemEffects",    "ItemName",       "ItemLevel",     "ItemWeight",
+    "ItemValue",      "ItemSpellLevel", "ItemSpellName", "ItemCharges",
 };
-
-LoadedPlugin& Brevoid() {
-  static LoadedPlugin plugin(BREVOID_PLUGIN_PATH);
-  return plugin;
-}
 
 // Every byte but NUL, then a long run with the host's special bytes.
 std::string HostileArgument(std::size_t length) {

@@ -16,14 +16,9 @@
 
 namespace {
 
-using test_support::LoadedPlugin;
+using test_support::Brevoid;
 
 constexpr std::size_t kMaxReply = host_plugin::kReplyCapacity - 1;
-
-LoadedPlugin& Brevoid() {
-  static LoadedPlugin plugin(BREVOID_PLUGIN_PATH);
-  return plugin;
-}
 
 using Calls = std::vector<std::pair<const char*, std::string_view>>;
 
@@ -52,8 +47,7 @@ constexpr std::string_view kRunedLongswordBrief =
     "a runed longsword: Lev(25) Loc(take wield) Ac(2) 3d6 hit(2) dam(3) !T 2H AG INV "
     "Cond(excellent)";
 
-// The item of the custom formatter's examples: no affects, effects or
-// condition.
+// The runed longsword without its affects, effects and condition.
 const Calls kPlainLongsword = {
     {"ItemName", "a runed longsword"},
     {"ItemLevel", "25"},
@@ -98,7 +92,7 @@ struct BriefCase {
 
 TEST(BrevoidIdStringE2eTest, ItemBriefPutsTheBriefBehindTheCallersCommand) {
   const BriefCase cases[] = {
-      {"worked example", kRunedLongsword, "say ", "say " + std::string(kRunedLongswordBrief)},
+      {"the runed longsword", kRunedLongsword, "say ", "say " + std::string(kRunedLongswordBrief)},
       {"name alone", {{"ItemName", "a loaf of bread"}}, "say ", "say a loaf of bread: Loc()"},
       {"empty item", {}, "say ", "say : Loc()"},
       {"no command", kRunedLongsword, "", std::string(kRunedLongswordBrief)},
@@ -150,6 +144,69 @@ TEST(BrevoidIdStringE2eTest, BackslashBeforeTheNameCannotFreeItsFirstByte) {
     const auto* command = std::get_if<host_sim::HostCommand>(&commands[0]);
     ASSERT_NE(command, nullptr) << reply;
     EXPECT_EQ(command->kind, host_sim::HostCommand::Kind::kGame) << reply;
+  }
+}
+
+// Item texts come from the game, and other players may name items: however
+// a field begins, and wherever the reply puts it, the host runs game lines
+// only, and none of them is split by a CR or LF from a field.
+TEST(BrevoidIdStringE2eTest, NoFieldStartsAHostCommandOrSplitsTheGameLine) {
+  struct Case {
+    const char* what;
+    Calls calls;
+    const char* builder;
+    std::string_view args;
+    std::vector<std::string> game_lines;
+  };
+  const Calls vars_item = {{"ItemName", "/vars of the ancients"}};
+  const Case cases[] = {
+      {"name first", vars_item, "ItemBrief", "", {"/vars of the ancients: Loc()"}},
+      {"behind a blank command", vars_item, "ItemBrief", " ", {"/vars of the ancients: Loc()"}},
+      {"behind a command ending in ;",
+       vars_item,
+       "ItemBrief",
+       "say hi;",
+       {"say hi", "/vars of the ancients: Loc()"}},
+      {"format starting with a token",
+       vars_item,
+       "ItemCustom",
+       "%n: %l",
+       {"/vars of the ancients:"}},
+      {"first word cut back", vars_item, "ItemCustom", "gt(%c) %n", {"/vars of the ancients"}},
+      {"white space and a line feed before the slash",
+       {{"ItemName", "\n\t/var {secret} {x}"}},
+       "ItemBrief",
+       "",
+       {"/var {secret} {x}: Loc()"}},
+      {"CR inside the name",
+       {{"ItemName", "a sword\rquit"}},
+       "ItemBrief",
+       "say ",
+       {"say a sword quit: Loc()"}},
+      {"LF at the end of the name",
+       {{"ItemName", "sword\n"}},
+       "ItemCustom",
+       "say %n",
+       {"say sword"}},
+      {"CR and LF in a later field",
+       {{"ItemName", "x"}, {"ItemCondition", "good\r\n/quit"}},
+       "ItemBrief",
+       "say ",
+       {"say x: Loc() Cond(good  /quit)"}},
+  };
+  for (const Case& c : cases) {
+    SetItem(c.calls);
+    const std::string reply = Brevoid().Call(c.builder, c.args);
+    const auto commands = host_sim::ParseCommandLine(reply, host_sim::LineOrigin::kReply);
+    std::vector<std::string> game_lines;
+    for (const auto& parsed : commands) {
+      const auto* command = std::get_if<host_sim::HostCommand>(&parsed);
+      ASSERT_NE(command, nullptr) << c.what << ": " << reply;
+      EXPECT_EQ(command->kind, host_sim::HostCommand::Kind::kGame) << c.what << ": " << reply;
+      game_lines.push_back(command->operands.at(0));
+      EXPECT_EQ(game_lines.back().find_first_of("\r\n"), std::string::npos) << c.what;
+    }
+    EXPECT_EQ(game_lines, c.game_lines) << c.what << ": " << reply;
   }
 }
 

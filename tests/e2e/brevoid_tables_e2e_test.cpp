@@ -7,20 +7,15 @@
 #include <string>
 #include <string_view>
 
-#include "host_plugin/host_safe.h"
 #include "item_id/info_settings.h"
+#include "tests/support/host_safe_form.h"
 #include "tests/support/loaded_plugin.h"
 
 namespace {
 
-using test_support::LoadedPlugin;
+using test_support::Brevoid;
 
 constexpr std::string_view kClosing = "\x1b[0m}";
-
-LoadedPlugin& Brevoid() {
-  static LoadedPlugin plugin(BREVOID_PLUGIN_PATH);
-  return plugin;
-}
 
 // Calls `name` with a reply that already holds `preset`, to show whether the
 // export touched it.
@@ -42,8 +37,8 @@ std::string Row(std::string_view key, std::string_view abbr) {
 }
 
 TEST(BrevoidTablesE2eTest, ListingsAndFixedTextsHaveTheirLengths) {
-  const std::size_t settings = host_plugin::HostSafeLength(std::string_view(BREVOID_AUTHOR)) +
-                               host_plugin::HostSafeLength(std::string_view(BREVOID_CONTACT));
+  const std::size_t settings = test_support::HostSafeForm(BREVOID_AUTHOR).size() +
+                               test_support::HostSafeForm(BREVOID_CONTACT).size();
   const struct {
     const char* name;
     const char* args;
@@ -55,7 +50,7 @@ TEST(BrevoidTablesE2eTest, ListingsAndFixedTextsHaveTheirLengths) {
       {"Info", "", 93 + settings},
       {"Help", "", 465},
       {"Help", "no such keyword", 72},
-      {"Help", "Info", 154 + settings},
+      {"Help", "Info", BREVOID_INFO_SETTINGS_FIXED_BYTES + settings},
       {"Help", "Abbr", 277},
       {"Help", "Effects", 324},
       {"Help", "Affects", 323},

@@ -14,8 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "host_sim/dynamic_library.h"
-#include "tests/support/guarded_reply.h"
+#include "tests/support/loaded_plugin.h"
 #include "tests/support/process_footprint.h"
 
 #if defined(_WIN32)
@@ -23,6 +22,10 @@
 #endif
 
 namespace {
+
+using test_support::kBrevoidPath;
+using test_support::kTunokPath;
+using test_support::LoadedPlugin;
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kUnderAddressSanitizer = true;
@@ -46,36 +49,6 @@ constexpr long kHandlesKeptPerLoad = 1;
 #else
 constexpr long kHandlesKeptPerLoad = 0;
 #endif
-
-// The plug-in loaded once, its exports called with a guarded reply.
-class Load {
- public:
-  Load(const char* path, test_support::GuardedReply& reply) : reply_(reply) {
-    std::string error;
-    library_ = host_sim::DynamicLibrary::Open(path, &error);
-    EXPECT_NE(library_, nullptr) << error;
-  }
-
-  bool loaded() const { return library_ != nullptr; }
-
-  host_plugin::ExportFunction* Export(const char* name) {
-    host_plugin::ExportFunction* function = library_->Find(name);
-    if (function == nullptr) ADD_FAILURE() << "no export named " << name;
-    return function;
-  }
-
-  std::string Call(const char* name, std::string_view args = "") {
-    host_plugin::ExportFunction* function = Export(name);
-    if (function == nullptr) return {};
-    std::string args_copy(args);
-    function(args_copy.data(), reply_.Fresh());
-    return std::string(reply_.Text());
-  }
-
- private:
-  test_support::GuardedReply& reply_;
-  std::unique_ptr<host_sim::DynamicLibrary> library_;
-};
 
 // Runs `cycle(i)` `cycles` times, each cycle making `loads_per_cycle` loads.
 // From the end of the first tenth of the cycles, when the loader's own
@@ -124,7 +97,7 @@ constexpr std::string_view kDefaultAbbrListing =
 
 // One Brevoid load: fresh, then an item, a changed label and changed tables
 // left behind for the next load to ignore.
-void BrevoidCycle(Load& brevoid, int i, std::string& default_effects) {
+void BrevoidCycle(LoadedPlugin& brevoid, int i, std::string& default_effects) {
   ASSERT_TRUE(brevoid.loaded());
   ASSERT_EQ(brevoid.Call("ItemBrief", "say "), "say : Loc()") << "cycle " << i;
   ASSERT_EQ(brevoid.Call("Abbr"), kDefaultAbbrListing) << "cycle " << i;
@@ -146,7 +119,7 @@ void BrevoidCycle(Load& brevoid, int i, std::string& default_effects) {
 }
 
 // One Tunok load: every answer as at the first load, with no player running.
-void TunokCycle(Load& tunok, int i) {
+void TunokCycle(LoadedPlugin& tunok, int i) {
   constexpr std::string_view kEmptyTrackReport =
       "/showme {@AnsiBold()@ForeGreen()Tunok Playing Track: @ForeBlue() "
       "@AnsiReset()};/var {TunokCurrentTrack} {}}";
@@ -159,33 +132,28 @@ void TunokCycle(Load& tunok, int i) {
 }
 
 TEST(LoadUnloadTest, BrevoidStartsFreshAtEveryLoadAndKeepsNothing) {
-  test_support::GuardedReply reply;
   std::string default_effects;
   RunCycles("Brevoid", kCycles, 1, [&](int i) {
-    Load brevoid(BREVOID_PLUGIN_PATH, reply);
+    LoadedPlugin brevoid(kBrevoidPath);
     BrevoidCycle(brevoid, i, default_effects);
   });
 }
 
 TEST(LoadUnloadTest, TunokAnswersAtEveryLoadAndKeepsNothing) {
-  test_support::GuardedReply reply;
   RunCycles("Tunok", kCycles, 1, [&](int i) {
-    Load tunok(TUNOK_PLUGIN_PATH, reply);
+    LoadedPlugin tunok(kTunokPath);
     TunokCycle(tunok, i);
   });
 }
 
 // Both loaded at once, in either order, and unloaded in either order.
 TEST(LoadUnloadTest, BothLoadedTogetherKeepNothing) {
-  test_support::GuardedReply reply;
   std::string default_effects;
   RunCycles("Brevoid and Tunok together", kCycles, 2, [&](int i) {
-    auto first =
-        std::make_unique<Load>(i % 2 == 0 ? BREVOID_PLUGIN_PATH : TUNOK_PLUGIN_PATH, reply);
-    auto second =
-        std::make_unique<Load>(i % 2 == 0 ? TUNOK_PLUGIN_PATH : BREVOID_PLUGIN_PATH, reply);
-    Load& brevoid = i % 2 == 0 ? *first : *second;
-    Load& tunok = i % 2 == 0 ? *second : *first;
+    auto first = std::make_unique<LoadedPlugin>(i % 2 == 0 ? kBrevoidPath : kTunokPath);
+    auto second = std::make_unique<LoadedPlugin>(i % 2 == 0 ? kTunokPath : kBrevoidPath);
+    LoadedPlugin& brevoid = i % 2 == 0 ? *first : *second;
+    LoadedPlugin& tunok = i % 2 == 0 ? *second : *first;
     BrevoidCycle(brevoid, i, default_effects);
     TunokCycle(tunok, i);
     if (i % 4 < 2) first.reset();
@@ -198,17 +166,16 @@ TEST(LoadUnloadTest, BothLoadedTogetherKeepNothing) {
 // in a squeezed address space, and its export catches that.
 TEST(LoadUnloadTest, BrevoidThrowsInsideAtEveryLoadAndKeepsNothing) {
   constexpr int kThrowingCycles = 1200;
-  test_support::GuardedReply reply;
   std::string huge(16 * 1024 * 1024, 'x');
   test_support::AddressSpaceSqueeze squeeze;
   RunCycles("Brevoid throwing", kThrowingCycles, 1, [&](int i) {
-    Load brevoid(BREVOID_PLUGIN_PATH, reply);
+    LoadedPlugin brevoid(kBrevoidPath);
     ASSERT_TRUE(brevoid.loaded());
     ASSERT_EQ(brevoid.Call("ItemName", "a runed longsword"), "") << "cycle " << i;
     host_plugin::ExportFunction* item_name = brevoid.Export("ItemName");
     ASSERT_NE(item_name, nullptr);
-    item_name(huge.data(), reply.Fresh());
-    ASSERT_EQ(reply.Text(), "") << "cycle " << i;
+    item_name(huge.data(), brevoid.reply().Fresh());
+    ASSERT_EQ(brevoid.reply().Text(), "") << "cycle " << i;
     ASSERT_EQ(brevoid.Call("ItemBrief", "say "), "say a runed longsword: Loc()")
         << "cycle " << i << ": the 16 MiB name was stored, the address space was not squeezed";
   });

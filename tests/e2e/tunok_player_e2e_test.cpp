@@ -97,7 +97,7 @@ class StandinPlayer {
 TEST(TunokPlayerE2eTest, CommandsChangeThePlayerAndTrackInfoReadsItsTitles) {
   StandinPlayer player;
   ASSERT_TRUE(player.running());
-  LoadedPlugin tunok(TUNOK_PLUGIN_PATH);
+  LoadedPlugin tunok(test_support::kTunokPath);
 
   for (const char* command :
        {"Play", "Pause", "Pause", "Next", "Prev", "VolUp", "VolDown", "Mute", "Mute"}) {
@@ -105,7 +105,7 @@ TEST(TunokPlayerE2eTest, CommandsChangeThePlayerAndTrackInfoReadsItsTitles) {
   }
   EXPECT_EQ(tunok.Call("TrackInfo"), TrackReport(standin_player::Title(0)));
   EXPECT_EQ(tunok.Call("Next"), "");
-  EXPECT_EQ(tunok.Call("TrackInfo"), TrackReport("Braces \\}\\;\\@\\\\ and all"));
+  EXPECT_EQ(tunok.Call("TrackInfo"), TrackReport(" \\/vars \\}\\;\\@\\\\ and all"));
   EXPECT_EQ(tunok.Call("Next"), "");
   const std::string cut_title = standin_player::Title(2).substr(0, 255);
   const std::string report = tunok.Call("TrackInfo");
@@ -140,7 +140,7 @@ TEST(TunokPlayerE2eTest, CommandsChangeThePlayerAndTrackInfoReadsItsTitles) {
 TEST(TunokPlayerE2eTest, WithThePlayerClosedCommandsDoNothing) {
   StandinPlayer player;
   ASSERT_TRUE(player.running());
-  LoadedPlugin tunok(TUNOK_PLUGIN_PATH);
+  LoadedPlugin tunok(test_support::kTunokPath);
   EXPECT_EQ(tunok.Call("Play"), "");
   player.Close();
   ASSERT_EQ(FindWindowA("Winamp v1.x", nullptr), nullptr);

@@ -43,8 +43,8 @@ std::string SetSword(LoadedPlugin& brevoid) {
 }
 
 TEST(TwoPluginsE2eTest, CallsAlternateAndBrevoidGoesOnWhenTunokIsUnloaded) {
-  LoadedPlugin brevoid(BREVOID_PLUGIN_PATH);
-  auto tunok = std::make_unique<LoadedPlugin>(TUNOK_PLUGIN_PATH);
+  LoadedPlugin brevoid(test_support::kBrevoidPath);
+  auto tunok = std::make_unique<LoadedPlugin>(test_support::kTunokPath);
   const std::string brief = SetSword(brevoid);
   for (int round = 0; round < 3; ++round) AlternateCalls(brevoid, *tunok, brief);
 
@@ -56,8 +56,8 @@ TEST(TwoPluginsE2eTest, CallsAlternateAndBrevoidGoesOnWhenTunokIsUnloaded) {
 }
 
 TEST(TwoPluginsE2eTest, TunokGoesOnWhenBrevoidIsUnloaded) {
-  auto brevoid = std::make_unique<LoadedPlugin>(BREVOID_PLUGIN_PATH);
-  LoadedPlugin tunok(TUNOK_PLUGIN_PATH);
+  auto brevoid = std::make_unique<LoadedPlugin>(test_support::kBrevoidPath);
+  LoadedPlugin tunok(test_support::kTunokPath);
   const std::string brief = SetSword(*brevoid);
   AlternateCalls(*brevoid, tunok, brief);
 
@@ -68,12 +68,12 @@ TEST(TwoPluginsE2eTest, TunokGoesOnWhenBrevoidIsUnloaded) {
 }
 
 TEST(TwoPluginsE2eTest, AReloadedLibraryStartsAfresh) {
-  LoadedPlugin tunok(TUNOK_PLUGIN_PATH);
-  auto brevoid = std::make_unique<LoadedPlugin>(BREVOID_PLUGIN_PATH);
+  LoadedPlugin tunok(test_support::kTunokPath);
+  auto brevoid = std::make_unique<LoadedPlugin>(test_support::kBrevoidPath);
   const std::string empty_brief = brevoid->Call("ItemBrief");
   SetSword(*brevoid);
   brevoid.reset();
-  brevoid = std::make_unique<LoadedPlugin>(BREVOID_PLUGIN_PATH);
+  brevoid = std::make_unique<LoadedPlugin>(test_support::kBrevoidPath);
   EXPECT_EQ(brevoid->Call("ItemBrief"), empty_brief);
   AlternateCalls(*brevoid, tunok, empty_brief);
 }

@@ -45,8 +45,8 @@ void ThrowInsideBrevoid(LoadedPlugin& brevoid) {
 }
 
 TEST(Win32UnwindE2eTest, ExceptionInsideBrevoidWhileTunokIsLoadedAndAfterItIsUnloaded) {
-  LoadedPlugin brevoid(BREVOID_PLUGIN_PATH);
-  auto tunok = std::make_unique<LoadedPlugin>(TUNOK_PLUGIN_PATH);
+  LoadedPlugin brevoid(test_support::kBrevoidPath);
+  auto tunok = std::make_unique<LoadedPlugin>(test_support::kTunokPath);
   ThrowInsideBrevoid(brevoid);
   EXPECT_EQ(tunok->Call("Play"), "");
   tunok.reset();
@@ -54,8 +54,8 @@ TEST(Win32UnwindE2eTest, ExceptionInsideBrevoidWhileTunokIsLoadedAndAfterItIsUnl
 }
 
 TEST(Win32UnwindE2eTest, ExceptionInsideBrevoidAfterTheEarlierLoadedTunokIsUnloaded) {
-  auto tunok = std::make_unique<LoadedPlugin>(TUNOK_PLUGIN_PATH);
-  LoadedPlugin brevoid(BREVOID_PLUGIN_PATH);
+  auto tunok = std::make_unique<LoadedPlugin>(test_support::kTunokPath);
+  LoadedPlugin brevoid(test_support::kBrevoidPath);
   EXPECT_EQ(tunok->Call("Stop"), "");
   tunok.reset();
   ThrowInsideBrevoid(brevoid);
@@ -76,7 +76,7 @@ TEST(Win32UnwindE2eTest, ExceptionInsideBrevoidWhileTheProcessHoldsTheSharedGccR
     ASSERT_NE(shared_runtime.back(), nullptr) << "cannot load " << path;
   }
   {
-    LoadedPlugin brevoid(BREVOID_PLUGIN_PATH);
+    LoadedPlugin brevoid(test_support::kBrevoidPath);
     ThrowInsideBrevoid(brevoid);
   }
   for (auto it = shared_runtime.rbegin(); it != shared_runtime.rend(); ++it) FreeLibrary(*it);

@@ -2,21 +2,23 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 
 #include "tests/support/guarded_reply.h"
+#include "tests/support/host_safe_form.h"
 
 namespace host_plugin {
 namespace {
 
 using test_support::GuardedReply;
 
-TEST(ReplyWriterTest, StartsEmptyAndTerminatesAfterEveryWrite) {
+TEST(ReplyWriterTest, TouchesNothingUntilItWritesAndTerminatesAfterEveryWrite) {
   GuardedReply buffer(16);
-  std::memset(buffer.data(), 'x', 16);
-  ReplyWriter writer(buffer.data(), 16);
-  EXPECT_EQ(buffer.Text(), "");
+  ReplyWriter writer(buffer.Fresh(), 16);
+  EXPECT_TRUE(writer.Append(""));
+  writer.Truncate(0);
+  writer.Clear();
+  EXPECT_TRUE(buffer.Untouched());
   EXPECT_TRUE(writer.Append("say "));
   EXPECT_EQ(buffer.Text(), "say ");
   EXPECT_TRUE(writer.AppendHostSafe("a;b"));
@@ -44,10 +46,13 @@ TEST(ReplyWriterTest, CutsAtCapacityWithoutSplittingEscapePairs) {
       {"plain text cut", 4, "say hello", "", "say"},
       {"player's own backslash pair kept whole", 6, "say \\;", "", "say "},
       {"capacity of one holds only the NUL", 1, "x", "y", ""},
+      {"slash pair would straddle the end", 8, "say ab", "/x", "say ab"},
+      {"slash pair fits exactly", 8, "say ", " /", "say  \\/"},
+      {"CR and LF are one byte each", 8, "say ", "a\r\nb", "say a  "},
   };
   for (const CutCase& c : cases) {
     GuardedReply buffer(c.capacity);
-    ReplyWriter writer(buffer.data(), c.capacity);
+    ReplyWriter writer(buffer.Fresh(), c.capacity);
     writer.Append(c.plain);
     writer.AppendHostSafe(c.host_safe);
     EXPECT_EQ(buffer.Text(), c.expected) << c.what;
@@ -68,20 +73,31 @@ TEST(ReplyWriterTest, PartnersATrailingBackslashBeforeAnEscapedByte) {
       {"say \\\\", ";quit", "say \\\\\\;quit"},
       {"say \\\\\\", "@x", "say \\\\\\\\\\@x"},
       {"say \\", "quit", "say \\quit"},  // a plain first byte is the player's to escape
+      {"say \\", "/vars", "say \\\\\\/vars"},
+      // The backslash takes the leading space, never the slash's escape.
+      {"say \\", " /vars", "say \\ \\/vars"},
+      {"say \\", "\n/vars", "say \\ \\/vars"},
       {"\\", "", "\\"},
   };
   for (const Case& c : cases) {
     GuardedReply buffer(32);
-    ReplyWriter writer(buffer.data(), 32);
+    ReplyWriter writer(buffer.Fresh(), 32);
     writer.Append(c.plain);
     writer.AppendHostSafe(c.host_safe);
     EXPECT_EQ(buffer.Text(), c.expected) << "'" << c.plain << "' + '" << c.host_safe << "'";
+    // The same text already in host-safe form, as the brief holds it.
+    GuardedReply escaped(32);
+    ReplyWriter composed(escaped.Fresh(), 32);
+    composed.Append(c.plain);
+    composed.AppendHostSafeForm(test_support::HostSafeForm(c.host_safe));
+    EXPECT_EQ(escaped.Text(), c.expected)
+        << "'" << c.plain << "' + form of '" << c.host_safe << "'";
   }
 }
 
 TEST(ReplyWriterTest, StaysFullOnceSomethingWasDropped) {
   GuardedReply buffer(6);
-  ReplyWriter writer(buffer.data(), 6);
+  ReplyWriter writer(buffer.Fresh(), 6);
   EXPECT_FALSE(writer.AppendHostSafe("abcd;"));
   EXPECT_TRUE(writer.full());
   writer.Truncate(2);
@@ -92,7 +108,7 @@ TEST(ReplyWriterTest, StaysFullOnceSomethingWasDropped) {
 
 TEST(ReplyWriterTest, AppendIfRoomWritesWholeOrNothing) {
   GuardedReply buffer(12);
-  ReplyWriter writer(buffer.data(), 12);
+  ReplyWriter writer(buffer.Fresh(), 12);
   EXPECT_TRUE(writer.AppendIfRoom("row1\n", 3));
   EXPECT_FALSE(writer.AppendIfRoom("row2\n", 3));  // would leave only 1 byte free
   EXPECT_FALSE(writer.full());
@@ -102,18 +118,18 @@ TEST(ReplyWriterTest, AppendIfRoomWritesWholeOrNothing) {
 
 TEST(ReplyWriterTest, TruncateShortensAndTerminates) {
   GuardedReply buffer(32);
-  ReplyWriter writer(buffer.data(), 32);
+  ReplyWriter writer(buffer.Fresh(), 32);
   writer.Append("say a runed longsword");
   writer.Truncate(11);
   EXPECT_EQ(buffer.Text(), "say a runed");
-  EXPECT_EQ(writer.view(), "say a runed");
+  EXPECT_EQ(writer.size(), 11u);
   writer.Append(" x");
   EXPECT_EQ(buffer.Text(), "say a runed x");
 }
 
 TEST(ReplyWriterTest, FillsTheWholeDefaultCapacityAndNoMore) {
   GuardedReply buffer;
-  ReplyWriter writer(buffer.data());
+  ReplyWriter writer(buffer.Fresh());
   const std::string huge(2 * kReplyCapacity, ';');
   EXPECT_FALSE(writer.AppendHostSafe(huge));
   // Every pair is two bytes; an odd number of free bytes leaves one unused.

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "host_plugin/reply_writer.h"
+#include "item_id/brief_builder.h"
 #include "item_id/id_state.h"
 
 namespace item_id {
@@ -50,7 +52,7 @@ struct BriefCase {
 
 TEST(BriefBuilderTest, ComposesThePiecesInOrder) {
   const BriefCase cases[] = {
-      {"worked example", true, {}, {}, kRunedLongswordBrief},
+      {"the runed longsword", true, {}, {}, kRunedLongswordBrief},
       {"all fields empty", false, {}, {}, ": Loc()"},
       {"name alone", false, {{F::kName, "a loaf of bread"}}, {}, "a loaf of bread: Loc()"},
       {"level relabelled",
@@ -105,7 +107,7 @@ TEST(BriefBuilderTest, ComposesThePiecesInOrder) {
     if (c.from_longsword) Fill(state, kRunedLongsword);
     Fill(state, c.fields);
     for (const auto& [key, abbr] : c.abbrs) state.abbrTypeTable.Set(key, abbr);
-    state.BuildBrief();
+    BuildBrief(state);
     EXPECT_EQ(state.brief, c.expected) << c.what;
   }
 }
@@ -117,14 +119,21 @@ struct InjectionCase {
 
 TEST(BriefBuilderTest, FieldTextsGoInHostSafe) {
   const InjectionCase cases[] = {
-      {"a sword;quit", "a sword\\;quit: Loc()"}, {"{x}", "\\{x\\}: Loc()"},
-      {"@AnsiReset()", "\\@AnsiReset(): Loc()"}, {"back\\slash", "back\\\\slash: Loc()"},
+      {"a sword;quit", "a sword\\;quit: Loc()"},
+      {"{x}", "\\{x\\}: Loc()"},
+      {"@AnsiReset()", "\\@AnsiReset(): Loc()"},
+      {"back\\slash", "back\\\\slash: Loc()"},
       {"50% %n %s", "50% %n %s: Loc()"},
+      // A name that would start a host command, or split the game line.
+      {"/vars of the ancients", "\\/vars of the ancients: Loc()"},
+      {"\n\t/vars", " \t\\/vars: Loc()"},
+      {"a sword\rquit", "a sword quit: Loc()"},
+      {"a /b\n/c", "a /b /c: Loc()"},
   };
   for (const InjectionCase& c : cases) {
     IdState state;
     state.field(F::kName).assign(c.name);
-    state.BuildBrief();
+    BuildBrief(state);
     EXPECT_EQ(state.brief, c.expected) << "name '" << c.name << "'";
   }
 }
@@ -133,10 +142,21 @@ TEST(BriefBuilderTest, EveryFieldOfTheLayoutIsEscapedButNoLabel) {
   IdState state;
   for (std::string& text : state.fields) text = "%l;";
   state.abbrTypeTable.Set("Level", "L;v");
-  state.BuildBrief();
+  BuildBrief(state);
   EXPECT_EQ(state.brief,
             "%l\\;: L;v(%l\\;) Loc(%l\\;) Ac(%l\\;) %l\\;d%l\\; %l\\;(%l\\;) %l\\;(%l\\;) %l\\; "
             "%l\\; Cond(%l\\;)");
+}
+
+// The leading '/' rule holds for each field on its own, wherever it stands.
+TEST(BriefBuilderTest, EachFieldIsHostSafeOnItsOwn) {
+  IdState state;
+  for (std::string& text : state.fields) text = "\r/x\n";
+  BuildBrief(state);
+  EXPECT_EQ(
+      state.brief,
+      " \\/x : Lev( \\/x ) Loc( \\/x ) Ac( \\/x )  \\/x d \\/x   \\/x ( \\/x )  \\/x ( \\/x ) "
+      " \\/x   \\/x  Cond( \\/x )");
 }
 
 TEST(BriefBuilderTest, MissingLabelKeysFallBackToTheDefaultLabels) {
@@ -145,29 +165,31 @@ TEST(BriefBuilderTest, MissingLabelKeysFallBackToTheDefaultLabels) {
   for (std::string_view key : {"Level", "Location", "Armor Class", "Condition"}) {
     ASSERT_TRUE(state.abbrTypeTable.Remove(key)) << key;
   }
-  state.BuildBrief();
+  BuildBrief(state);
   EXPECT_EQ(state.brief, kRunedLongswordBrief);
 }
 
 TEST(BriefBuilderTest, LabelsAreLookedUpAtEveryCall) {
   IdState state;
   state.field(F::kLevel) = "1";
-  state.BuildBrief();
+  BuildBrief(state);
   EXPECT_EQ(state.brief, ": Lev(1) Loc()");
   state.abbrTypeTable.Find("Level")->abbr = "Lv";
-  state.BuildBrief();
+  BuildBrief(state);
   EXPECT_EQ(state.brief, ": Lv(1) Loc()");
 }
 
 TEST(BriefBuilderTest, RebuildsFromNothingInTheSameStorage) {
   IdState state;
   Fill(state, kRunedLongsword);
-  state.BuildBrief();
+  BuildBrief(state);
   const char* storage = state.brief.data();
-  state.BuildBrief();
+  BuildBrief(state);
   EXPECT_EQ(state.brief, kRunedLongswordBrief);
-  state.ClearItem();
-  state.BuildBrief();
+  char reply[1] = "";
+  host_plugin::ReplyWriter writer(reply, sizeof reply);
+  ClearItem(state, writer);
+  BuildBrief(state);
   EXPECT_EQ(state.brief, ": Loc()");
   EXPECT_EQ(state.brief.data(), storage);
 }

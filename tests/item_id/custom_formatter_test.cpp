@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host_plugin/reply_writer.h"
+#include "item_id/brief_builder.h"
 #include "item_id/id_state.h"
 #include "tests/support/guarded_reply.h"
 
@@ -18,7 +19,7 @@ using F = ItemField;
 using host_plugin::ReplyWriter;
 using test_support::GuardedReply;
 
-// The item of the formatter's examples: no affects, effects or condition.
+// The runed longsword without its affects, effects and condition.
 void FillRunedLongsword(IdState& state) {
   state.field(F::kName) = "a runed longsword";
   state.field(F::kLevel) = "25";
@@ -35,8 +36,8 @@ void FillRunedLongsword(IdState& state) {
 std::string Format(const IdState& state, std::string_view format,
                    std::size_t capacity = host_plugin::kReplyCapacity) {
   GuardedReply buffer(capacity);
-  ReplyWriter out(buffer.data(), capacity);
-  state.FormatCustom(format, out);
+  ReplyWriter out(buffer.Fresh(), capacity);
+  FormatCustom(state, format, out);
   EXPECT_EQ(out.size(), buffer.Text().size()) << "'" << format << "'";
   return std::string(buffer.Text());
 }
@@ -49,7 +50,7 @@ struct FormatCase {
 
 TEST(CustomFormatterTest, ReplacesTokensAndTakesOutEmptyTokenWords) {
   const FormatCase cases[] = {
-      // The worked examples.
+      // The runed longsword in three formats of the player's.
       {"say %n: %l %L %a ", F::kLocations, "say a runed longsword: 25 !T 2H"},
       {"say %n Lv(%l) Wt(%w)", F::kLevel, "say a runed longsword Wt(12)"},
       {"say %n %d/%D %v", F::kDiceSides, "say a runed longsword 850"},
@@ -125,12 +126,39 @@ TEST(CustomFormatterTest, FieldTextsGoInHostSafeAndUninterpreted) {
       {"@AnsiReset()", "say \\@AnsiReset()!"},
       {"back\\slash", "say back\\\\slash!"},
       {"%l %n %", "say %l %n %!"},
+      {"/vars", "say \\/vars!"},
+      {"a\rquit\n", "say a quit !"},
   };
   for (const Injection& c : injections) {
     IdState state;
     state.field(F::kLevel) = "25";
     state.field(F::kName).assign(c.name);
     EXPECT_EQ(Format(state, "say %n!"), c.expected) << "name '" << c.name << "'";
+  }
+}
+
+// A field that the format, or its cut-back, puts first cannot start a host
+// command; its CR and LF are spaces that the cut-back and the trim see.
+TEST(CustomFormatterTest, NoFieldStartsACommandOrSplitsTheLine) {
+  const struct {
+    std::string_view format;
+    std::string_view name;
+    std::string_view expected;
+  } cases[] = {
+      {"%n: %l", "/vars of the ancients", "\\/vars of the ancients:"},
+      {"gt(%c) %n", "/vars", "\\/vars"},
+      {"%n", "\n/vars", " \\/vars"},
+      {"%n", " \t/var {secret} {x}", " \t\\/var \\{secret\\} \\{x\\}"},
+      {"say %n", "sword\n", "say sword"},
+      {"say %n", "\r\n", "say"},
+      {"say %n%l", "a\nb", "say a"},
+      {"say %n", "x\n/y", "say x /y"},
+  };
+  for (const auto& c : cases) {
+    IdState state;
+    state.field(F::kName).assign(c.name);
+    EXPECT_EQ(Format(state, c.format), c.expected)
+        << "'" << c.format << "' with '" << c.name << "'";
   }
 }
 
@@ -166,7 +194,7 @@ TEST(CustomFormatterTest, FullReplyEndsTheTextAndIsStillTrimmed) {
 TEST(CustomFormatterTest, ChangesNoFieldAndNotTheBrief) {
   IdState state;
   FillRunedLongsword(state);
-  state.BuildBrief();
+  BuildBrief(state);
   const auto fields = state.fields;
   const std::string brief = state.brief;
   Format(state, "say %n %s %c %l %% %");
@@ -186,9 +214,10 @@ TEST(CustomFormatterTest, CutBackToSpaceLooksAtPositionsAboveZero) {
   };
   for (const CutCase& c : cases) {
     GuardedReply buffer(32);
-    ReplyWriter out(buffer.data(), 32);
+    ReplyWriter out(buffer.Fresh(), 32);
     out.Append(c.output);
-    EXPECT_EQ(CutBackToSpace(out), c.expected.size()) << "'" << c.output << "'";
+    CutBackToSpace(out);
+    EXPECT_EQ(out.size(), c.expected.size()) << "'" << c.output << "'";
     EXPECT_EQ(buffer.Text(), c.expected) << "'" << c.output << "'";
   }
 }

@@ -5,12 +5,25 @@
 #include <utility>
 #include <vector>
 
+#include "host_plugin/reply_writer.h"
 #include "item_id/id_state.h"
+#include "item_id/item_setters.h"
 
 namespace item_id {
 namespace {
 
 using F = ItemField;
+
+// Runs one setter, as its export does, with a reply it must leave alone.
+template <typename Setter, typename... Inputs>
+void RunSetter(Setter setter, IdState& state, Inputs... inputs) {
+  char reply[2] = "";
+  reply[1] = 'x';
+  host_plugin::ReplyWriter writer(reply, sizeof reply);
+  setter(state, inputs..., writer);
+  EXPECT_EQ(reply[0], '\0');
+  EXPECT_EQ(reply[1], 'x');
+}
 
 struct PairCase {
   std::string_view args;
@@ -20,14 +33,13 @@ struct PairCase {
 
 TEST(ItemSettersTest, DiceSplitAtTheFirstLowerCaseD) {
   const PairCase cases[] = {
-      {"2d6", "2", "6"},  {"d6", "", "6"},         {"10", "10", ""},
-      {"2D6", "2D6", ""}, {"1d4d6", "1", "4d6"},   {"2d", "2", ""},
-      {"", "", ""},       {" 2d6 ", " 2", "6 "},
+      {"2d6", "2", "6"},     {"d6", "", "6"}, {"10", "10", ""}, {"2D6", "2D6", ""},
+      {"1d4d6", "1", "4d6"}, {"2d", "2", ""}, {"", "", ""},     {" 2d6 ", " 2", "6 "},
   };
   for (const PairCase& c : cases) {
     IdState state;
-    state.SetDice("9d9");
-    state.SetDice(c.args);
+    RunSetter(SetDice, state, "9d9");
+    RunSetter(SetDice, state, c.args);
     EXPECT_EQ(state.field(F::kDiceCount), c.first) << "'" << c.args << "'";
     EXPECT_EQ(state.field(F::kDiceSides), c.second) << "'" << c.args << "'";
   }
@@ -35,13 +47,13 @@ TEST(ItemSettersTest, DiceSplitAtTheFirstLowerCaseD) {
 
 TEST(ItemSettersTest, ChargesSplitAtTheFirstComma) {
   const PairCase cases[] = {
-      {"5,10", "5", "10"}, {"5", "5", "5"},          {",10", "", "10"},
+      {"5,10", "5", "10"}, {"5", "5", "5"},           {",10", "", "10"},
       {"5,", "5", ""},     {"5,10,15", "5", "10,15"}, {"", "", ""},
   };
   for (const PairCase& c : cases) {
     IdState state;
-    state.SetCharges("9,9");
-    state.SetCharges(c.args);
+    RunSetter(SetCharges, state, "9,9");
+    RunSetter(SetCharges, state, c.args);
     EXPECT_EQ(state.field(F::kChargesCurrent), c.first) << "'" << c.args << "'";
     EXPECT_EQ(state.field(F::kChargesMax), c.second) << "'" << c.args << "'";
   }
@@ -49,9 +61,9 @@ TEST(ItemSettersTest, ChargesSplitAtTheFirstComma) {
 
 TEST(ItemSettersTest, AffectSlotsAreChosenByTheFirstNameAlone) {
   IdState state;
-  state.SetAffect("HITROLL,+2");
-  state.SetAffect("DAMROLL,+3");
-  state.SetAffect("MANA,+10");
+  RunSetter(SetAffect, state, "HITROLL,+2");
+  RunSetter(SetAffect, state, "DAMROLL,+3");
+  RunSetter(SetAffect, state, "MANA,+10");
   EXPECT_EQ(state.field(F::kAffectName1), "hit");
   EXPECT_EQ(state.field(F::kAffectMod1), "+2");
   EXPECT_EQ(state.field(F::kAffectName2), "mana");
@@ -76,7 +88,7 @@ TEST(ItemSettersTest, AffectNameIsTranslatedOrLowerCased) {
   };
   for (const AffectCase& c : cases) {
     IdState state;
-    state.SetAffect(c.args);
+    RunSetter(SetAffect, state, c.args);
     EXPECT_EQ(state.field(F::kAffectName1), c.name) << "'" << c.args << "'";
     EXPECT_EQ(state.field(F::kAffectMod1), c.modifier) << "'" << c.args << "'";
     EXPECT_EQ(state.field(F::kAffectName2), "") << "'" << c.args << "'";
@@ -85,10 +97,10 @@ TEST(ItemSettersTest, AffectNameIsTranslatedOrLowerCased) {
 
 TEST(ItemSettersTest, AffectWithoutCommaChangesNothing) {
   IdState state;
-  state.SetAffect("HITROLL,+2");
-  state.SetAffect("DAMROLL,+3");
-  state.SetAffect("HITROLL");
-  state.SetAffect("");
+  RunSetter(SetAffect, state, "HITROLL,+2");
+  RunSetter(SetAffect, state, "DAMROLL,+3");
+  RunSetter(SetAffect, state, "HITROLL");
+  RunSetter(SetAffect, state, "");
   EXPECT_EQ(state.field(F::kAffectName1), "hit");
   EXPECT_EQ(state.field(F::kAffectMod1), "+2");
   EXPECT_EQ(state.field(F::kAffectName2), "dam");
@@ -97,13 +109,13 @@ TEST(ItemSettersTest, AffectWithoutCommaChangesNothing) {
 
 TEST(ItemSettersTest, AffectWithEmptyStoredNameLeavesSlotOneFree) {
   IdState state;
-  state.SetAffect(",+2");
+  RunSetter(SetAffect, state, ",+2");
   EXPECT_EQ(state.field(F::kAffectName1), "");
   EXPECT_EQ(state.field(F::kAffectMod1), "+2");
   state.affectTable.Set("ARMOR", "");
-  state.SetAffect("ARMOR,-5");
+  RunSetter(SetAffect, state, "ARMOR,-5");
   EXPECT_EQ(state.field(F::kAffectMod1), "-5");
-  state.SetAffect("DAMROLL,+3");
+  RunSetter(SetAffect, state, "DAMROLL,+3");
   EXPECT_EQ(state.field(F::kAffectName1), "dam");
   EXPECT_EQ(state.field(F::kAffectMod1), "+3");
   EXPECT_EQ(state.field(F::kAffectName2), "");
@@ -132,8 +144,9 @@ TEST(ItemSettersTest, WordListsTranslateWordsSplitAtSpaces) {
   for (const WordListCase& c : cases) {
     IdState state;
     const F f = c.attributes ? F::kAttributes : F::kEffects;
-    state.SetWordList(f, c.attributes ? state.attributeTable : state.effectTable, "OLD WORDS");
-    state.SetWordList(f, c.attributes ? state.attributeTable : state.effectTable, c.args);
+    const auto set = c.attributes ? SetAttributes : SetEffects;
+    RunSetter(set, state, "OLD WORDS");
+    RunSetter(set, state, c.args);
     EXPECT_EQ(state.field(f), c.stored) << "'" << c.args << "'";
   }
 }
@@ -143,16 +156,16 @@ TEST(ItemSettersTest, WordListAppendsAbbreviationsAsTheyStand) {
   state.attributeTable.Set("GLOW", "");
   state.attributeTable.Set("HUM", "h m");
   state.attributeTable.Set("NoBits", "NB");
-  state.SetWordList(F::kAttributes, state.attributeTable, "GLOW HUM NoBits GLOW");
+  RunSetter(SetAttributes, state, "GLOW HUM NoBits GLOW");
   EXPECT_EQ(state.field(F::kAttributes), " h m");
 }
 
 TEST(ItemSettersTest, TranslationHappensWhenTheSetterRuns) {
   IdState state;
-  state.SetWordList(F::kAttributes, state.attributeTable, "ANTI_MAGE");
+  RunSetter(SetAttributes, state, "ANTI_MAGE");
   state.attributeTable.Set("ANTI_MAGE", "noM");
   EXPECT_EQ(state.field(F::kAttributes), "!M");
-  state.SetWordList(F::kAttributes, state.attributeTable, "ANTI_MAGE");
+  RunSetter(SetAttributes, state, "ANTI_MAGE");
   EXPECT_EQ(state.field(F::kAttributes), "noM");
 }
 
@@ -165,30 +178,30 @@ TEST(ItemSettersTest, LocationsLoseTrailingWhiteSpaceAndAreLowerCased) {
   };
   for (const auto& [args, stored] : cases) {
     IdState state;
-    state.SetLocations(args);
+    RunSetter(SetLocations, state, args);
     EXPECT_EQ(state.field(F::kLocations), stored) << "'" << args << "'";
   }
 }
 
 TEST(ItemSettersTest, PlainAssignmentKeepsEveryByte) {
   IdState state;
-  state.SetPlain(F::kName, "  a sword ");
+  RunSetter(SetPlain, state, F::kName, "  a sword ");
   EXPECT_EQ(state.field(F::kName), "  a sword ");
   const std::string hostile = "x;}{@\\%n\x1b\xff\t\n";
-  state.SetPlain(F::kName, hostile);
+  RunSetter(SetPlain, state, F::kName, hostile);
   EXPECT_EQ(state.field(F::kName), hostile);
-  state.SetPlain(F::kName, "");
+  RunSetter(SetPlain, state, F::kName, "");
   EXPECT_EQ(state.field(F::kName), "");
 }
 
 TEST(ItemSettersTest, ClearEmptiesEveryFieldAndKeepsTablesAndBrief) {
   IdState state;
   for (std::size_t i = 0; i < kItemFieldCount; ++i) {
-    state.SetPlain(static_cast<F>(i), "v" + std::to_string(i));
+    RunSetter(SetPlain, state, static_cast<F>(i), "v" + std::to_string(i));
   }
   state.brief = "kept";
   state.attributeTable.Set("ANTI_MAGE", "noM");
-  state.ClearItem();
+  RunSetter(ClearItem, state);
   for (const std::string& text : state.fields) EXPECT_EQ(text, "");
   EXPECT_EQ(state.brief, "kept");
   EXPECT_EQ(state.attributeTable.Find("ANTI_MAGE")->abbr, "noM");

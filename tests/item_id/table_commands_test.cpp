@@ -8,7 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "item_id/brief_builder.h"
 #include "item_id/id_state.h"
+#include "item_id/item_setters.h"
 #include "tests/support/guarded_reply.h"
 
 namespace item_id {
@@ -42,17 +44,17 @@ std::string Header(std::string_view padded_title) {
          "Abbreviate As\n\x1b[1;37m=================   =============\n";
 }
 
-std::string Listing(const TableCommand& command, AbbrTable& table,
+std::string Listing(const TableCommand& command, IdState& state,
                     std::size_t capacity = host_plugin::kReplyCapacity) {
   GuardedReply reply(capacity);
   ReplyWriter writer(reply.Fresh(), capacity);
-  AppendListing(command, table, writer);
+  AppendListing(command, state, writer);
   return std::string(reply.Text());
 }
 
 TEST(TableCommandsTest, AbbrListingIsExact) {
   IdState state;
-  const std::string listing = Listing(kAbbrCommand, state.abbrTypeTable);
+  const std::string listing = Listing(kAbbrCommand, state);
   EXPECT_EQ(listing,
             "/showme {\n\n\x1b[1;32mAbbreviation Type   Abbreviate As\n"
             "\x1b[1;37m=================   =============\n"
@@ -64,17 +66,16 @@ TEST(TableCommandsTest, AbbrListingIsExact) {
   EXPECT_EQ(listing.size(), 250u);
 }
 
-// A table command with the table it works on and its padded column title.
+// A table command with its padded column title.
 struct Subject {
   const TableCommand& command;
-  AbbrTable IdState::*table;
   std::string_view padded_title;
 };
 
-const Subject kAbbr = {kAbbrCommand, &IdState::abbrTypeTable, "Abbreviation Type   "};
-const Subject kEffects = {kEffectsCommand, &IdState::effectTable, "Effect Name         "};
-const Subject kAffects = {kAffectsCommand, &IdState::affectTable, "Affect Name         "};
-const Subject kAttributes = {kAttributesCommand, &IdState::attributeTable, "Attribute Name      "};
+const Subject kAbbr = {kAbbrCommand, "Abbreviation Type   "};
+const Subject kEffects = {kEffectsCommand, "Effect Name         "};
+const Subject kAffects = {kAffectsCommand, "Affect Name         "};
+const Subject kAttributes = {kAttributesCommand, "Attribute Name      "};
 
 const std::vector<Row> kDefaultAbbrRows = {
     {"Level", "Lev"}, {"Location", "Loc"}, {"Condition", "Cond"}, {"Armor Class", "Ac"}};
@@ -98,7 +99,7 @@ TEST(TableCommandsTest, DefaultListingsKeepTableOrder) {
   };
   for (const auto& [subject, rows] : cases) {
     IdState state;
-    EXPECT_EQ(Listing(subject.command, state.*subject.table),
+    EXPECT_EQ(Listing(subject.command, state),
               Header(subject.padded_title) + Rows(rows) + std::string(kClosing))
         << subject.padded_title;
   }
@@ -157,9 +158,8 @@ TEST(TableCommandsTest, EditsSplitAtTheFirstCommaAndTrimNothing) {
   };
   for (const EditCase& c : cases) {
     IdState state;
-    AbbrTable& table = state.*c.subject.table;
-    for (std::string_view edit : c.edits) ApplyEdit(c.subject.command, table, edit);
-    EXPECT_EQ(Listing(c.subject.command, table),
+    for (std::string_view edit : c.edits) ApplyEdit(c.subject.command, state, edit);
+    EXPECT_EQ(Listing(c.subject.command, state),
               Header(c.subject.padded_title) + Rows(c.rows) + std::string(kClosing))
         << Describe(c);
   }
@@ -167,9 +167,9 @@ TEST(TableCommandsTest, EditsSplitAtTheFirstCommaAndTrimNothing) {
 
 TEST(TableCommandsTest, EmptyKeyAndLongKeyRowsKeepTheColumnRule) {
   IdState state;
-  ApplyEdit(kAttributesCommand, state.attributeTable, ",X");
-  ApplyEdit(kAttributesCommand, state.attributeTable, "KEY_OF_EIGHTEEN_CH,Y");
-  const std::string listing = Listing(kAttributesCommand, state.attributeTable);
+  ApplyEdit(kAttributesCommand, state, ",X");
+  ApplyEdit(kAttributesCommand, state, "KEY_OF_EIGHTEEN_CH,Y");
+  const std::string listing = Listing(kAttributesCommand, state);
   EXPECT_NE(listing.find("\x1b[1;36m" + std::string(20, ' ') + "\x1b[0;36mX\n"), std::string::npos);
   EXPECT_NE(listing.find("\x1b[1;36mKEY_OF_EIGHTEEN_CH   \x1b[0;36mY\n"), std::string::npos);
 }
@@ -177,33 +177,39 @@ TEST(TableCommandsTest, EmptyKeyAndLongKeyRowsKeepTheColumnRule) {
 TEST(TableCommandsTest, EditLeavesTheReplyAsHandedAndEmptyArgsLists) {
   IdState state;
   for (std::string_view args : {" ", "GLOW,GL", "GLOW", "INVISIBLE"}) {
-    char reply[16] = "untouched";
-    RunTableCommand(kEffectsCommand, state.effectTable, args, reply);
-    EXPECT_STREQ(reply, "untouched") << "'" << args << "'";
+    GuardedReply reply;
+    ReplyWriter writer(reply.Fresh());
+    RunTableCommand(kEffectsCommand, state, args, writer);
+    EXPECT_TRUE(reply.Untouched()) << "'" << args << "'";
   }
   GuardedReply reply;
-  RunTableCommand(kEffectsCommand, state.effectTable, "", reply.Fresh());
-  EXPECT_EQ(reply.Text(), Listing(kEffectsCommand, state.effectTable));
+  ReplyWriter writer(reply.Fresh());
+  RunTableCommand(kEffectsCommand, state, "", writer);
+  EXPECT_EQ(reply.Text(), Listing(kEffectsCommand, state));
   EXPECT_EQ(reply.Text().find("INVISIBLE"), std::string_view::npos);
 }
 
 TEST(TableCommandsTest, AffectsEditReachesOnlyLaterItemAffects) {
   IdState state;
-  state.SetAffect("HITROLL,+2");
-  ApplyEdit(kAffectsCommand, state.affectTable, "HITROLL,HR");
-  state.SetAffect("HITROLL,+3");
+  GuardedReply reply;
+  ReplyWriter writer(reply.Fresh());
+  SetAffect(state, "HITROLL,+2", writer);
+  ApplyEdit(kAffectsCommand, state, "HITROLL,HR");
+  SetAffect(state, "HITROLL,+3", writer);
   EXPECT_EQ(state.field(ItemField::kAffectName1), "hit");
   EXPECT_EQ(state.field(ItemField::kAffectName2), "HR");
 }
 
 TEST(TableCommandsTest, AbbrEditReachesTheNextBriefOfAnItemStoredBefore) {
   IdState state;
-  state.SetPlain(ItemField::kName, "a sword");
-  state.SetPlain(ItemField::kLevel, "25");
-  state.BuildBrief();
+  GuardedReply reply;
+  ReplyWriter writer(reply.Fresh());
+  SetPlain(state, ItemField::kName, "a sword", writer);
+  SetPlain(state, ItemField::kLevel, "25", writer);
+  BuildBrief(state);
   EXPECT_EQ(state.brief, "a sword: Lev(25) Loc()");
-  ApplyEdit(kAbbrCommand, state.abbrTypeTable, "Level,L");
-  state.BuildBrief();
+  ApplyEdit(kAbbrCommand, state, "Level,L");
+  BuildBrief(state);
   EXPECT_EQ(state.brief, "a sword: L(25) Loc()");
 }
 
@@ -211,13 +217,13 @@ TEST(TableCommandsTest, AbbrEditReachesTheNextBriefOfAnItemStoredBefore) {
 // when it and the closing text still fit before the NUL.
 TEST(TableCommandsTest, ListingThatDoesNotFitKeepsWholeRowsAndItsClosing) {
   IdState state;
-  const std::string full = Listing(kAbbrCommand, state.abbrTypeTable);
+  const std::string full = Listing(kAbbrCommand, state);
   const std::string last_row = Rows({{"Armor Class", "Ac"}});
   const std::string without_last =
       full.substr(0, full.size() - kClosing.size() - last_row.size()) + std::string(kClosing);
-  EXPECT_EQ(Listing(kAbbrCommand, state.abbrTypeTable, full.size() + 1), full);
-  EXPECT_EQ(Listing(kAbbrCommand, state.abbrTypeTable, full.size()), without_last);
-  EXPECT_EQ(Listing(kAbbrCommand, state.abbrTypeTable, without_last.size() + 1), without_last);
+  EXPECT_EQ(Listing(kAbbrCommand, state, full.size() + 1), full);
+  EXPECT_EQ(Listing(kAbbrCommand, state, full.size()), without_last);
+  EXPECT_EQ(Listing(kAbbrCommand, state, without_last.size() + 1), without_last);
 }
 
 TEST(TableCommandsTest, ListingStopsAtTheFirstRowThatDoesNotFit) {
@@ -225,7 +231,7 @@ TEST(TableCommandsTest, ListingStopsAtTheFirstRowThatDoesNotFit) {
   const std::size_t capacity = 2048;
   state.effectTable.Set("HUGE", std::string(capacity, 'h'));
   state.effectTable.Set("SMALL", "s");
-  const std::string listing = Listing(kEffectsCommand, state.effectTable, capacity);
+  const std::string listing = Listing(kEffectsCommand, state, capacity);
   EXPECT_EQ(listing,
             Header("Effect Name         ") + Rows(kDefaultEffectRows) + std::string(kClosing));
 }

@@ -4,8 +4,10 @@
 
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
+#include "host_sim/command_parser.h"
 #include "tests/player_remote/scripted_player_platform.h"
 #include "tests/support/guarded_reply.h"
 
@@ -36,44 +38,12 @@ std::string TrackInfo(ScriptedPlayerPlatform& platform) {
   return std::string(reply.Text());
 }
 
-// The host's reading of a reply: commands split at ';' outside braces, a
-// backslash taking the byte after it as text.
-std::vector<std::string> HostCommands(std::string_view line) {
-  std::vector<std::string> commands(1);
-  int depth = 0;
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    const char c = line[i];
-    if (c == '\\' && i + 1 < line.size()) {
-      commands.back() += line.substr(i, 2);
-      ++i;
-      continue;
-    }
-    if (c == ';' && depth == 0) {
-      commands.emplace_back();
-      continue;
-    }
-    if (c == '{') ++depth;
-    if (c == '}' && depth > 0) --depth;
-    commands.back() += c;
-  }
-  return commands;
-}
-
-// The value a "/var {name} {value}" command stores, escapes undone.
-std::string HostVarValue(std::string_view command, std::string_view name) {
-  const std::string head = "/var {" + std::string(name) + "} {";
-  if (command.substr(0, head.size()) != head) return "<no /var " + std::string(name) + ">";
-  std::string value;
-  for (std::size_t i = head.size(); i < command.size(); ++i) {
-    if (command[i] == '\\' && i + 1 < command.size()) {
-      value += command[++i];
-    } else if (command[i] == '}') {
-      return value;
-    } else {
-      value += command[i];
-    }
-  }
-  return "<unclosed value>";
+// Sends `command` as its export does, with a reply it must leave alone.
+void Send(ScriptedPlayerPlatform& platform, PlayerCommand command) {
+  test_support::GuardedReply reply;
+  host_plugin::ReplyWriter writer(reply.Fresh());
+  SendPlayerCommand(platform, command, writer);
+  EXPECT_TRUE(reply.Untouched());
 }
 
 struct CommandCase {
@@ -96,8 +66,8 @@ const CommandCase kCommands[] = {
 TEST(PlayerRemoteTest, EachCommandLooksTheWindowUpAndSendsExactlyItsMessage) {
   for (const CommandCase& c : kCommands) {
     ScriptedPlayerPlatform platform;
-    SendPlayerCommand(platform, c.command);
-    SendPlayerCommand(platform, c.command);
+    Send(platform, c.command);
+    Send(platform, c.command);
     EXPECT_EQ(platform.calls, (Calls{kFind, c.message, kFind, c.message})) << c.name;
   }
 }
@@ -106,7 +76,7 @@ TEST(PlayerRemoteTest, WithoutAPlayerWindowNothingIsSent) {
   for (const CommandCase& c : kCommands) {
     ScriptedPlayerPlatform platform;
     platform.window.reset();
-    SendPlayerCommand(platform, c.command);
+    Send(platform, c.command);
     EXPECT_EQ(platform.calls, Calls{kFind}) << c.name;
   }
 }
@@ -181,17 +151,21 @@ std::string Repeat(std::string_view unit, int times) {
 struct ReportCase {
   std::string title;
   std::string inserted;
+  std::string stored;  // what the host stores: the title, CR and LF as spaces
 };
 
 TEST(PlayerRemoteTest, ReportHasTwoCommandsAndStoresTheTitleAsText) {
   const ReportCase cases[] = {
-      {"", ""},
-      {"Plain Song - Artist", "Plain Song - Artist"},
-      {"a};/quit", "a\\}\\;/quit"},
-      {"x@AnsiReset()y", "x\\@AnsiReset()y"},
-      {"C:\\music\\", "C:\\\\music\\\\"},
-      {"{x}}};", "\\{x\\}\\}\\}\\;"},
-      {std::string(255, '@'), Repeat("\\@", 255)},
+      {"", "", ""},
+      {"Plain Song - Artist", "Plain Song - Artist", "Plain Song - Artist"},
+      {"a};/quit", "a\\}\\;/quit", "a};/quit"},
+      {"x@AnsiReset()y", "x\\@AnsiReset()y", "x@AnsiReset()y"},
+      {"C:\\music\\", "C:\\\\music\\\\", "C:\\music\\"},
+      {"{x}}};", "\\{x\\}\\}\\}\\;", "{x}}};"},
+      {std::string(255, '@'), Repeat("\\@", 255), std::string(255, '@')},
+      {"/vars", "\\/vars", "/vars"},
+      {"\r\n /quit\n", "   \\/quit ", "   /quit "},
+      {"Song\rquit", "Song quit", "Song quit"},
   };
   for (const ReportCase& c : cases) {
     test_support::GuardedReply reply;
@@ -201,18 +175,36 @@ TEST(PlayerRemoteTest, ReportHasTwoCommandsAndStoresTheTitleAsText) {
     EXPECT_EQ(text, Report(c.inserted)) << c.title;
     EXPECT_EQ(text.size(), 107 + 2 * c.inserted.size()) << c.title;
 
-    const std::vector<std::string> commands = HostCommands(text);
+    using host_sim::HostCommand;
+    const std::vector<host_sim::ParsedCommand> commands =
+        host_sim::ParseCommandLine(text, host_sim::LineOrigin::kReply);
     ASSERT_EQ(commands.size(), 2u) << text;
-    EXPECT_EQ(commands[0].substr(0, 9), "/showme {") << text;
-    EXPECT_EQ(HostVarValue(commands[1], "TunokCurrentTrack"), c.title) << text;
+    const auto* shown = std::get_if<HostCommand>(&commands[0]);
+    const auto* stored = std::get_if<HostCommand>(&commands[1]);
+    ASSERT_TRUE(shown != nullptr && stored != nullptr) << text;
+    EXPECT_EQ(shown->kind, HostCommand::Kind::kShowMe) << text;
+    EXPECT_EQ(*stored, (HostCommand{HostCommand::Kind::kVar, {"TunokCurrentTrack", c.stored}}))
+        << text;
     EXPECT_EQ(text.substr(text.size() - 2), "}}") << text;
   }
 }
 
+// 617 bytes only when the host-safe form leaves the title as long as it is:
+// a CR or LF stays one byte, a leading '/' takes a backslash.
 TEST(PlayerRemoteTest, Plain255ByteTitleGives617Bytes) {
-  ScriptedPlayerPlatform platform;
-  platform.memory = std::string(255, 'T') + '\0';
-  EXPECT_EQ(TrackInfo(platform).size(), 617u);
+  const struct {
+    std::string title;
+    std::size_t report;
+  } cases[] = {
+      {std::string(255, 'T'), 617},        {std::string(254, 'T') + '\n', 617},
+      {"\r" + std::string(254, 'T'), 617}, {"/" + std::string(254, 'T'), 619},
+      {std::string(254, 'T') + ';', 619},
+  };
+  for (const auto& c : cases) {
+    ScriptedPlayerPlatform platform;
+    platform.memory = c.title + '\0';
+    EXPECT_EQ(TrackInfo(platform).size(), c.report) << c.title;
+  }
 }
 
 }  // namespace

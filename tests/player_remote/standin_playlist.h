@@ -15,13 +15,14 @@ inline constexpr int kVolumeStep = 8;
 
 // The title of entry `position`, as many bytes as the player's slot holds
 // before its first NUL: a plain title, one with the host's special bytes,
-// and one that fills the whole slot with no NUL.
+// a leading '/' and line breaks, and one that fills the whole slot with no
+// NUL.
 inline std::string Title(std::size_t position) {
   switch (position) {
     case 0:
       return "Gloamery Nights - Lantern Song";
     case 1:
-      return "Braces };@\\ and all";
+      return "\n/vars };@\\ and\rall";
     default: {
       std::string title;
       for (std::size_t i = 0; i < kTitleSlotSize; ++i)

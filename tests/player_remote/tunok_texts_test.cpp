@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "player_remote/host_callback.h"
 #include "tests/support/guarded_reply.h"
 
 namespace player_remote {
@@ -54,25 +53,17 @@ TEST(TunokTextsTest, InfoNamesAuthorAndContactAndStaysOpen) {
        "tunok\\@plugins.invalid"},
       {"", "", "", ""},
       {"A};b", "x@y@z", "A\\}\\;b", "x\\@y\\@z"},
+      {"/vars", "\n/quit\r", "\\/vars", " \\/quit "},
   };
   for (const InfoCase& c : cases) {
-    const std::string text =
-        Written([&](host_plugin::ReplyWriter& w) { WriteInfo(c.author, c.contact, w); });
+    const std::string text = Written([&](host_plugin::ReplyWriter& w) {
+      WriteInfo({c.author, c.contact}, w);
+    });
     EXPECT_EQ(text, "/showme {\n     Author: " + c.author_written +
                         "\n    Purpose: WinAmp Interface for Gloamery.\n      Email: " +
                         c.contact_written + "\n");
     EXPECT_EQ(text.size(), 82 + c.author_written.size() + c.contact_written.size());
   }
-}
-
-TEST(HostCallbackTest, NullAtFirstThenTheLastStoredAddress) {
-  HostCallback callback;
-  EXPECT_EQ(callback.address(), nullptr);
-  int first = 0;
-  int second = 0;
-  callback.Store(&first);
-  callback.Store(&second);
-  EXPECT_EQ(callback.address(), &second);
 }
 
 }  // namespace

@@ -19,6 +19,8 @@ class GuardedReply {
   // Makes the buffer what the host hands over: "" followed by filler bytes
   // that are not NUL, so a missing terminator shows.
   char* Fresh() { return buffer_.Fresh(); }
+  // True iff nothing was written since Fresh().
+  bool Untouched() const { return buffer_.Untouched(); }
   char* data() { return buffer_.data(); }
   std::size_t capacity() const { return buffer_.capacity(); }
 

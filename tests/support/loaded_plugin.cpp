@@ -2,21 +2,22 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
-
 namespace test_support {
 
-LoadedPlugin::LoadedPlugin(const std::string& path) {
+const char* const kBrevoidPath = BREVOID_PLUGIN_PATH;
+const char* const kTunokPath = TUNOK_PLUGIN_PATH;
+
+LoadedPlugin::LoadedPlugin(const char* path) {
   std::string error;
   library_ = host_sim::DynamicLibrary::Open(path, &error);
-  if (library_ == nullptr) {
-    std::fprintf(stderr, "cannot load %s: %s\n", path.c_str(), error.c_str());
-    std::abort();
-  }
+  if (library_ == nullptr) ADD_FAILURE() << "cannot load " << path << ": " << error;
 }
 
 host_plugin::ExportFunction* LoadedPlugin::Export(const std::string& name) const {
+  if (library_ == nullptr) {
+    ADD_FAILURE() << "no library loaded to call " << name;
+    return nullptr;
+  }
   host_plugin::ExportFunction* function = library_->Find(name);
   EXPECT_NE(function, nullptr) << "no export named " << name;
   return function;
@@ -28,6 +29,16 @@ std::string LoadedPlugin::Call(const std::string& name, std::string_view args) {
   std::string args_copy(args);
   function(args_copy.data(), reply_.Fresh());
   return std::string(reply_.Text());
+}
+
+LoadedPlugin& Brevoid() {
+  static LoadedPlugin plugin(kBrevoidPath);
+  return plugin;
+}
+
+LoadedPlugin& Tunok() {
+  static LoadedPlugin plugin(kTunokPath);
+  return plugin;
 }
 
 }  // namespace test_support

@@ -13,10 +13,17 @@
 
 namespace test_support {
 
+// Where this build put the plug-in modules.
+extern const char* const kBrevoidPath;
+extern const char* const kTunokPath;
+
 class LoadedPlugin {
  public:
-  // Loads the module at `path`; aborts the test program when it cannot.
-  explicit LoadedPlugin(const std::string& path);
+  // Loads the module at `path`; fails the current test when it cannot, and
+  // every later call then fails too.
+  explicit LoadedPlugin(const char* path);
+
+  bool loaded() const { return library_ != nullptr; }
 
   // Returns the export `name`; fails the current test when it is missing.
   host_plugin::ExportFunction* Export(const std::string& name) const;
@@ -30,6 +37,11 @@ class LoadedPlugin {
   std::unique_ptr<host_sim::DynamicLibrary> library_;
   GuardedReply reply_;
 };
+
+// The one load of each plug-in that a test program shares, made at first
+// use and kept to the end, as the host keeps its plug-ins.
+LoadedPlugin& Brevoid();
+LoadedPlugin& Tunok();
 
 }  // namespace test_support
 

@@ -1,22 +1,25 @@
-#include "item_id/help_texts.h"
+#include "item_id/brevoid_texts.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
 
-#include "host_plugin/host_safe.h"
 #include "item_id/info_settings.h"
 #include "tests/support/guarded_reply.h"
+#include "tests/support/host_safe_form.h"
 
 namespace item_id {
 namespace {
 
+using host_plugin::InfoSettings;
 using host_plugin::ReplyWriter;
 using test_support::GuardedReply;
 
 constexpr std::string_view kHeading =
     "/showme {\n\n\x1b[1;32mHelp for Brevoid.dll\n\x1b[1;37m====================\n\x1b[0m";
+
+constexpr InfoSettings kBuildSettings = {BREVOID_AUTHOR, BREVOID_CONTACT};
 
 template <typename Write>
 std::string Written(Write&& write) {
@@ -26,46 +29,46 @@ std::string Written(Write&& write) {
   return std::string(reply.Text());
 }
 
-std::string Help(std::string_view args, const InfoSettings& settings = BuildInfoSettings()) {
-  return Written([&](ReplyWriter& w) { AppendHelp(args, w, settings); });
+std::string Help(std::string_view args, const InfoSettings& settings = kBuildSettings) {
+  return Written([&](ReplyWriter& w) { WriteHelp(settings, args, w); });
 }
 
-std::string Info(const InfoSettings& settings = BuildInfoSettings()) {
-  return Written([&](ReplyWriter& w) { AppendInfo(w, settings); });
+std::string Info(const InfoSettings& settings = kBuildSettings) {
+  return Written([&](ReplyWriter& w) { WriteInfo(settings, w); });
 }
 
 // The two settings as the texts write them, in host-safe form.
 std::size_t SettingsLength() {
-  return host_plugin::HostSafeLength(std::string_view(BREVOID_AUTHOR)) +
-         host_plugin::HostSafeLength(std::string_view(BREVOID_CONTACT));
+  return test_support::HostSafeForm(BREVOID_AUTHOR).size() +
+         test_support::HostSafeForm(BREVOID_CONTACT).size();
 }
 
-TEST(HelpTextsTest, ReplyLengths) {
+TEST(BrevoidTextsTest, ReplyLengths) {
   const struct {
     std::string_view args;
     std::size_t length;
   } cases[] = {
-      {"", 465},        {"Abbr", 277},       {"Effects", 324},
-      {"Affects", 323}, {"Attributes", 346}, {"ItemCustom", 1027},
-      {"Data", 1229},   {"abbr", 72},        {" Abbr", 72},
-      {"Abbr ", 72},    {"ItemLevel", 72},   {"Info", 154 + SettingsLength()},
-      {"info", 72},     {"%s%n", 72},
+      {"", 465},           {"Abbr", 277},
+      {"Effects", 324},    {"Affects", 323},
+      {"Attributes", 346}, {"ItemCustom", 1027},
+      {"Data", 1229},      {"abbr", 72},
+      {" Abbr", 72},       {"Abbr ", 72},
+      {"ItemLevel", 72},   {"Info", BREVOID_INFO_SETTINGS_FIXED_BYTES + SettingsLength()},
+      {"info", 72},        {"%s%n", 72},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Help(c.args).size(), c.length) << "'" << c.args << "'";
   }
   EXPECT_EQ(Info().size(), 93 + SettingsLength());
-  EXPECT_EQ(BuildInfoSettings().author, BREVOID_AUTHOR);
-  EXPECT_EQ(BuildInfoSettings().contact, BREVOID_CONTACT);
 }
 
-TEST(HelpTextsTest, VersionLineIsExact) {
-  const std::string version = Written([](ReplyWriter& w) { AppendVersion(w); });
+TEST(BrevoidTextsTest, VersionLineIsExact) {
+  const std::string version = Written([](ReplyWriter& w) { WriteVersion(w); });
   EXPECT_EQ(version, "3.3 - Call dll function \x1b[1;36mHelp\x1b[0m for info.");
   EXPECT_EQ(version.size(), 49u);
 }
 
-TEST(HelpTextsTest, InfoAndItsTopicNameTheSameSettings) {
+TEST(BrevoidTextsTest, InfoAndItsTopicNameTheSameSettings) {
   const InfoSettings settings = {"Ann Example", "ann@example.invalid"};
   const std::string lines =
       " Author: Ann Example.\nPurpose: Provide an adjustable abbreviated ID for Duskmarch.\n"
@@ -74,19 +77,24 @@ TEST(HelpTextsTest, InfoAndItsTopicNameTheSameSettings) {
   EXPECT_EQ(Help("Info", settings), std::string(kHeading) + lines + "}");
 }
 
-// A setting that could close the /showme or start a command goes in escaped.
-TEST(HelpTextsTest, InfoSettingsGoInHostSafe) {
+// A setting that could close the /showme, start a command or break a line
+// goes in host-safe.
+TEST(BrevoidTextsTest, InfoSettingsGoInHostSafe) {
   const InfoSettings settings = {"A}B;C", "x@y{z}\\"};
   const std::string info = Info(settings);
   EXPECT_NE(info.find(" Author: A\\}B\\;C.\n"), std::string::npos) << info;
   EXPECT_NE(info.find("  Email: x\\@y\\{z\\}\\\\\n}"), std::string::npos) << info;
+  const InfoSettings commands = {"/vars", "\r\n/quit"};
+  const std::string help = Help("Info", commands);
+  EXPECT_NE(help.find(" Author: \\/vars.\n"), std::string::npos) << help;
+  EXPECT_NE(help.find("  Email:   \\/quit\n}"), std::string::npos) << help;
 }
 
-TEST(HelpTextsTest, HeadingAloneForNoKeyword) {
+TEST(BrevoidTextsTest, HeadingAloneForNoKeyword) {
   EXPECT_EQ(Help("Nothing"), std::string(kHeading) + "}");
 }
 
-TEST(HelpTextsTest, ItemCustomShowsTokensWithOnePercent) {
+TEST(BrevoidTextsTest, ItemCustomShowsTokensWithOnePercent) {
   const std::string help = Help("ItemCustom");
   EXPECT_NE(help.find("\x1b[1;36m%a\x1b[0m - Attributes.\n\x1b[1;36m%A\x1b[0m - ACAP.\n"),
             std::string::npos);
@@ -98,7 +106,7 @@ TEST(HelpTextsTest, ItemCustomShowsTokensWithOnePercent) {
   EXPECT_EQ(help.find("%%"), std::string::npos);
 }
 
-TEST(HelpTextsTest, DataSetsTheBuildersApartAndHasNoItemLevel) {
+TEST(BrevoidTextsTest, DataSetsTheBuildersApartAndHasNoItemLevel) {
   const std::string help = Help("Data");
   EXPECT_NE(help.find("Pass as: Current,Max\n\n\x1b[1;36mItemBrief\x1b[0m - "), std::string::npos);
   EXPECT_EQ(help.find("ItemLevel"), std::string::npos);

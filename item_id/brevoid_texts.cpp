@@ -1,21 +1,12 @@
-#include "item_id/help_texts.h"
+#include "item_id/brevoid_texts.h"
 
 #include <span>
-
-#include "host_plugin/help_format.h"
-#include "host_plugin/plugin_export.h"
-#include "item_id/info_settings.h"
 
 namespace item_id {
 namespace {
 
+using host_plugin::InfoSettings;
 using host_plugin::ReplyWriter;
-
-// The longest Info reply: the "Info" help topic (154 bytes besides the two
-// settings) with every byte of both settings escaped.
-static_assert(154 + 2 * (sizeof(BREVOID_AUTHOR) + sizeof(BREVOID_CONTACT)) <
-                  host_plugin::kReplyCapacity,
-              "BREVOID_AUTHOR and BREVOID_CONTACT are too long for the host's reply");
 
 // One piece of a help text. A piece with a name is written as the name in
 // kColorName, kColorReset, then its text; a piece without one is its text
@@ -165,26 +156,24 @@ void AppendInfoLines(const InfoSettings& settings, ReplyWriter& reply) {
 
 }  // namespace
 
-InfoSettings BuildInfoSettings() { return {BREVOID_AUTHOR, BREVOID_CONTACT}; }
+void WriteVersion(ReplyWriter& reply) { host_plugin::AppendVersionLine(reply, "3.3"); }
 
-void AppendVersion(ReplyWriter& reply) { host_plugin::AppendVersionLine(reply, "3.3"); }
-
-void AppendInfo(ReplyWriter& reply, const InfoSettings& settings) {
+void WriteInfo(const InfoSettings& settings, ReplyWriter& reply) {
   reply.Append("/showme {\n");
   AppendInfoLines(settings, reply);
   reply.Append('}');
 }
 
-void AppendHelp(std::string_view args, ReplyWriter& reply, const InfoSettings& settings) {
+void WriteHelp(const InfoSettings& settings, std::string_view keyword, ReplyWriter& reply) {
   reply.Append("/showme {");
   host_plugin::AppendHelpHeading(reply, "Brevoid.dll");
-  if (args.empty()) {
+  if (keyword.empty()) {
     AppendPieces(kIndex, reply);
-  } else if (args == kInfoKeyword) {
+  } else if (keyword == kInfoKeyword) {
     AppendInfoLines(settings, reply);
   } else {
     for (const Topic& topic : kTopics) {
-      if (args == topic.keyword) AppendPieces(topic.pieces, reply);
+      if (keyword == topic.keyword) AppendPieces(topic.pieces, reply);
     }
   }
   reply.Append('}');

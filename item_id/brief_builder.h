@@ -1,0 +1,28 @@
+// ItemBrief: the brief ID string, the item's name and its pieces in a fixed
+// layout, said on the game behind the player's own command.
+#ifndef ITEM_ID_BRIEF_BUILDER_H_
+#define ITEM_ID_BRIEF_BUILDER_H_
+
+#include <string_view>
+
+#include "host_plugin/reply_writer.h"
+#include "item_id/id_state.h"
+
+namespace item_id {
+
+// Replaces the whole of state.brief with the item's name, ":" and the
+// labelled pieces behind it, each with its own leading space. The four
+// labels are looked up in abbrTypeTable at every call (moving its cursor);
+// field texts go in host-safe, labels and fixed pieces as they are. Reuses
+// brief's storage, so a warm call allocates nothing. Changes no field.
+void BuildBrief(IdState& state);
+
+// ItemBrief: builds the brief, then writes `command` (the caller's own text,
+// such as "say ") as it is, immediately followed by the brief, cut at the
+// capacity without splitting an escape pair. A backslash that `command` ends
+// with is partnered when the brief begins with an escape (reply_writer.h).
+void WriteBrief(IdState& state, std::string_view command, host_plugin::ReplyWriter& reply);
+
+}  // namespace item_id
+
+#endif  // ITEM_ID_BRIEF_BUILDER_H_
