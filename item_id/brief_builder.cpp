@@ -1,7 +1,6 @@
 #include "item_id/brief_builder.h"
 
 #include <cstring>
-#include <string>
 #include <string_view>
 #include <utility>
 
@@ -134,7 +133,7 @@ void BuildBrief(IdState& state) {
   };
   // brief keeps its storage across calls (resize only grows it), so once it
   // has grown nothing is allocated.
-  std::string& brief = state.brief;
+  InlineText& brief = state.brief;
   PieceCounter longest;
   PutBrief(state, labels, longest);
   brief.resize(longest.bytes());

@@ -40,7 +40,7 @@ IdState::IdState() {
 }
 
 void ClearItem(IdState& state, host_plugin::ReplyWriter& /*reply*/) {
-  for (std::string& text : state.fields) text.clear();
+  for (InlineText& text : state.fields) text.clear();
 }
 
 }  // namespace item_id

@@ -12,6 +12,7 @@
 
 #include "host_plugin/reply_writer.h"
 #include "item_id/abbr_table.h"
+#include "item_id/inline_text.h"
 
 namespace item_id {
 
@@ -50,17 +51,17 @@ struct IdState {
   IdState(const IdState&) = delete;
   IdState& operator=(const IdState&) = delete;
 
-  const std::string& field(ItemField f) const { return fields[static_cast<std::size_t>(f)]; }
-  std::string& field(ItemField f) { return fields[static_cast<std::size_t>(f)]; }
+  const InlineText& field(ItemField f) const { return fields[static_cast<std::size_t>(f)]; }
+  InlineText& field(ItemField f) { return fields[static_cast<std::size_t>(f)]; }
 
   // Members in the order they are created; they are destroyed in reverse.
   AbbrTable affectTable;
   AbbrTable attributeTable;
   AbbrTable effectTable;
   AbbrTable abbrTypeTable;
-  std::array<std::string, kItemFieldCount> fields;
+  std::array<InlineText, kItemFieldCount> fields;
   // The brief ID string built last (brief_builder.h), in host-safe form.
-  std::string brief;
+  InlineText brief;
 };
 
 // ItemClear: empties all twenty fields; the tables and brief keep theirs.

@@ -1,8 +1,6 @@
 #include "item_id/item_setters.h"
 
 #include <algorithm>
-#include <string>
-#include <utility>
 
 #include "item_id/text_rules.h"
 
@@ -11,7 +9,7 @@ namespace {
 
 using host_plugin::ReplyWriter;
 
-void SetWordList(std::string& list, AbbrTable& table, std::string_view text) {
+void SetWordList(InlineText& list, AbbrTable& table, std::string_view text) {
   list.clear();
   std::size_t pos = 0;
   while (pos < text.size()) {
@@ -37,7 +35,7 @@ void SetPlain(IdState& state, ItemField f, std::string_view text, ReplyWriter& /
 }
 
 void SetLocations(IdState& state, std::string_view text, ReplyWriter& /*reply*/) {
-  std::string& locations = state.field(ItemField::kLocations);
+  InlineText& locations = state.field(ItemField::kLocations);
   locations.assign(text);
   TrimTrailingWhiteSpace(locations);
   LowerAscii(locations);
@@ -71,17 +69,17 @@ void SetAffect(IdState& state, std::string_view text, ReplyWriter& /*reply*/) {
   const std::string_view name = text.substr(0, comma);
   const std::string_view modifier = text.substr(comma + 1);
 
-  std::string stored;
+  // Straight into the slot's field: a text of its own would allocate for a
+  // long name.
+  const bool first_slot_free = state.field(ItemField::kAffectName1).empty();
+  InlineText& stored =
+      state.field(first_slot_free ? ItemField::kAffectName1 : ItemField::kAffectName2);
   if (const AbbrEntry* entry = state.affectTable.Find(name)) {
-    stored = entry->abbr;
+    stored.assign(entry->abbr);
   } else {
     stored.assign(name);
     LowerAscii(stored);
   }
-
-  const bool first_slot_free = state.field(ItemField::kAffectName1).empty();
-  state.field(first_slot_free ? ItemField::kAffectName1 : ItemField::kAffectName2) =
-      std::move(stored);
   state.field(first_slot_free ? ItemField::kAffectMod1 : ItemField::kAffectMod2).assign(modifier);
 }
 

@@ -2,15 +2,16 @@
 
 namespace item_id {
 
-void LowerAscii(std::string& text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+void LowerAscii(InlineText& text) {
+  char* const bytes = text.data();
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (bytes[i] >= 'A' && bytes[i] <= 'Z') bytes[i] = static_cast<char>(bytes[i] - 'A' + 'a');
   }
 }
 
-void TrimTrailingWhiteSpace(std::string& text) {
+void TrimTrailingWhiteSpace(InlineText& text) {
   std::size_t end = text.size();
-  while (end > 0 && IsWhiteSpace(text[end - 1])) --end;
+  while (end > 0 && IsWhiteSpace(text.data()[end - 1])) --end;
   text.resize(end);
 }
 

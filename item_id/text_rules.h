@@ -4,7 +4,7 @@
 #ifndef ITEM_ID_TEXT_RULES_H_
 #define ITEM_ID_TEXT_RULES_H_
 
-#include <string>
+#include "item_id/inline_text.h"
 
 namespace item_id {
 
@@ -14,10 +14,10 @@ constexpr bool IsWhiteSpace(char c) {
 }
 
 // Turns A-Z into a-z; every other byte stays.
-void LowerAscii(std::string& text);
+void LowerAscii(InlineText& text);
 
 // Removes white space from the end of `text`.
-void TrimTrailingWhiteSpace(std::string& text);
+void TrimTrailingWhiteSpace(InlineText& text);
 
 }  // namespace item_id
 

@@ -140,7 +140,7 @@ TEST(BriefBuilderTest, FieldTextsGoInHostSafe) {
 
 TEST(BriefBuilderTest, EveryFieldOfTheLayoutIsEscapedButNoLabel) {
   IdState state;
-  for (std::string& text : state.fields) text = "%l;";
+  for (InlineText& text : state.fields) text = "%l;";
   state.abbrTypeTable.Set("Level", "L;v");
   BuildBrief(state);
   EXPECT_EQ(state.brief,
@@ -151,7 +151,7 @@ TEST(BriefBuilderTest, EveryFieldOfTheLayoutIsEscapedButNoLabel) {
 // The leading '/' rule holds for each field on its own, wherever it stands.
 TEST(BriefBuilderTest, EachFieldIsHostSafeOnItsOwn) {
   IdState state;
-  for (std::string& text : state.fields) text = "\r/x\n";
+  for (InlineText& text : state.fields) text = "\r/x\n";
   BuildBrief(state);
   EXPECT_EQ(
       state.brief,

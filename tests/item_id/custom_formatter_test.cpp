@@ -196,7 +196,7 @@ TEST(CustomFormatterTest, ChangesNoFieldAndNotTheBrief) {
   FillRunedLongsword(state);
   BuildBrief(state);
   const auto fields = state.fields;
-  const std::string brief = state.brief;
+  const std::string brief(state.brief);
   Format(state, "say %n %s %c %l %% %");
   EXPECT_EQ(state.fields, fields);
   EXPECT_EQ(state.brief, brief);

@@ -202,7 +202,7 @@ TEST(ItemSettersTest, ClearEmptiesEveryFieldAndKeepsTablesAndBrief) {
   state.brief = "kept";
   state.attributeTable.Set("ANTI_MAGE", "noM");
   RunSetter(ClearItem, state);
-  for (const std::string& text : state.fields) EXPECT_EQ(text, "");
+  for (const InlineText& text : state.fields) EXPECT_EQ(text, "");
   EXPECT_EQ(state.brief, "kept");
   EXPECT_EQ(state.attributeTable.Find("ANTI_MAGE")->abbr, "noM");
 }
