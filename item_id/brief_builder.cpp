@@ -1,10 +1,10 @@
 #include "item_id/brief_builder.h"
 
-#include <cstring>
 #include <string_view>
 #include <utility>
 
 #include "host_plugin/host_safe.h"
+#include "item_id/short_texts.h"
 
 namespace item_id {
 namespace {
@@ -31,28 +31,41 @@ class PieceWriter {
 
   void Put(char c) { *out_++ = c; }
   void Put(std::string_view text) {
-    std::memcpy(out_, text.data(), text.size());
+    CopyBytes(out_, text.data(), text.size());
     out_ += text.size();
   }
-  // The host-safe form of a field text, byte by byte with no branch: field
-  // texts are short, and this is the hot loop. The escape is written every
-  // time and kept only where it is due. A local cursor, since a store
-  // through char* could change out_.
+  // The host-safe form of a field text. The '/' that would start a command
+  // is written apart, so that the loop over the bytes tests each byte once.
   void PutHostSafe(std::string_view text) {
     const std::size_t slash = host_plugin::CommandSlashAt(text);
-    char* out = out_;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-      const char c = text[i];
-      *out = host_plugin::kHostEscape;
-      out += host_plugin::NeedsHostEscape(c) | (i == slash);
-      *out++ = host_plugin::HostSafeByte(c);
+    if (slash != std::string_view::npos) {
+      PutHostSafeBytes(text.substr(0, slash));
+      Put(host_plugin::kHostEscape);
+      Put(host_plugin::kHostCommandStart);
+      text.remove_prefix(slash + 1);
     }
-    out_ = out;
+    PutHostSafeBytes(text);
   }
 
   char* end() const { return out_; }
 
  private:
+  // Each byte as it is, escaped, or turned into a space. Field texts are
+  // short and seldom hold a byte to change: this is the hot loop. A local
+  // cursor, since a store through char* could change out_.
+  void PutHostSafeBytes(std::string_view text) {
+    char* out = out_;
+    for (const char c : text) {
+      if (host_plugin::IsHostAsIs(c)) {
+        *out++ = c;
+        continue;
+      }
+      if (host_plugin::NeedsHostEscape(c)) *out++ = host_plugin::kHostEscape;
+      *out++ = host_plugin::HostSafeByte(c);
+    }
+    out_ = out;
+  }
+
   char* out_;
 };
 
