@@ -7,9 +7,9 @@
 
 namespace host_plugin {
 
-inline constexpr std::string_view kColorTitle = "\x1b[1;32m";       // titles
-inline constexpr std::string_view kColorRule = "\x1b[1;37m";        // "=" under a title
-inline constexpr std::string_view kColorName = "\x1b[1;36m";        // exports, keywords, first column
+inline constexpr std::string_view kColorTitle = "\x1b[1;32m";  // titles
+inline constexpr std::string_view kColorRule = "\x1b[1;37m";   // "=" under a title
+inline constexpr std::string_view kColorName = "\x1b[1;36m";   // exports, keywords, first column
 inline constexpr std::string_view kColorSecondColumn = "\x1b[0;36m";  // second column
 inline constexpr std::string_view kColorReset = "\x1b[0m";
 

@@ -22,18 +22,15 @@ std::size_t WholeUnitsWithin(std::string_view text, std::size_t room) {
 
 }  // namespace
 
-bool ReplyWriter::Append(std::string_view text) {
+bool ReplyWriter::AppendCut(std::string_view text) {
   if (full_) return text.empty();
-  std::size_t kept = text.size();
-  if (kept > room()) {
-    kept = WholeUnitsWithin(text, room());
-    full_ = true;
-  }
-  if (kept == 0) return !full_;
+  const std::size_t kept = WholeUnitsWithin(text, room());
+  full_ = true;
+  if (kept == 0) return false;
   std::memcpy(reply_ + size_, text.data(), kept);
   size_ += kept;
   Terminate();
-  return !full_;
+  return false;
 }
 
 bool ReplyWriter::AppendHostSafe(std::string_view text) {
@@ -71,11 +68,6 @@ void ReplyWriter::PairTrailingBackslash() {
   std::size_t run = 0;
   while (run < size_ && reply_[size_ - 1 - run] == kHostEscape) ++run;
   if (run % 2 == 1) Append(kHostEscape);
-}
-
-bool ReplyWriter::AppendIfRoom(std::string_view text, std::size_t keep_free) {
-  if (full_ || text.size() > room() || room() - text.size() < keep_free) return false;
-  return Append(text);
 }
 
 void ReplyWriter::Truncate(std::size_t length) {

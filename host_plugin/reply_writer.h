@@ -27,6 +27,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "host_plugin/short_texts.h"
+
 #ifndef HOST_REPLY_CAPACITY
 #error "HOST_REPLY_CAPACITY must be defined by the build"
 #endif
@@ -49,7 +51,15 @@ class ReplyWriter {
 
   // Appends `text` by the cutting rule above. Returns true iff all of it was
   // written.
-  bool Append(std::string_view text);
+  // Inline where the text fits: replies are written in short pieces.
+  bool Append(std::string_view text) {
+    if (full_ || text.size() > room()) return AppendCut(text);
+    if (text.empty()) return true;
+    CopyBytes(reply_ + size_, text.data(), text.size());
+    size_ += text.size();
+    Terminate();
+    return true;
+  }
   bool Append(char c) { return Append(std::string_view(&c, 1)); }
 
   // Appends the host-safe form of `text`: every { } ; @ \ in it and a '/'
@@ -64,10 +74,12 @@ class ReplyWriter {
   // escape pair. Returns true iff all of it was written.
   bool AppendHostSafeForm(std::string_view host_safe);
 
-  // Appends `text` only if it fits whole and still leaves `keep_free` bytes
-  // of room; otherwise writes nothing and leaves the writer as it was (not
-  // full). Returns true iff it was written.
-  bool AppendIfRoom(std::string_view text, std::size_t keep_free = 0);
+  // Returns true iff `size` more bytes fit whole and still leave `keep_free`
+  // bytes of room; false once the writer is full. Writes nothing, so a
+  // caller can write a text of many pieces only when all of it fits.
+  bool Fits(std::size_t size, std::size_t keep_free = 0) const {
+    return !full_ && size <= room() && room() - size >= keep_free;
+  }
 
   // Shortens the text to its first `length` bytes; a length of size() or
   // more changes nothing. A full writer stays full.
@@ -88,6 +100,8 @@ class ReplyWriter {
 
  private:
   void Terminate() { reply_[size_] = '\0'; }
+  // Append of a text that does not fit, or of any text once full.
+  bool AppendCut(std::string_view text);
   // Partners a trailing lone backslash before text that begins with an
   // escape pair.
   void PairTrailingBackslash();

@@ -1,6 +1,6 @@
 #include "item_id/abbr_table.h"
 
-#include "item_id/short_texts.h"
+#include "host_plugin/short_texts.h"
 
 namespace item_id {
 namespace {
@@ -27,7 +27,7 @@ AbbrEntry* AbbrTable::Find(std::string_view key) {
     // Equal summaries mean equal lengths, so the bytes are compared
     // only then.
     if (slots_[i].key_summary == summary &&
-        SameBytes(slots_[i].entry->key.data(), key.data(), key.size())) {
+        host_plugin::SameBytes(slots_[i].entry->key.data(), key.data(), key.size())) {
       cursor_ = static_cast<std::int32_t>(i);
       return slots_[i].entry.get();
     }

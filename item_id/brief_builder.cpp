@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "host_plugin/host_safe.h"
-#include "item_id/short_texts.h"
+#include "host_plugin/short_texts.h"
 
 namespace item_id {
 namespace {
@@ -31,7 +31,7 @@ class PieceWriter {
 
   void Put(char c) { *out_++ = c; }
   void Put(std::string_view text) {
-    CopyBytes(out_, text.data(), text.size());
+    host_plugin::CopyBytes(out_, text.data(), text.size());
     out_ += text.size();
   }
   // The host-safe form of a field text. The '/' that would start a command

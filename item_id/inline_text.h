@@ -11,7 +11,7 @@
 #include <memory>
 #include <string_view>
 
-#include "item_id/short_texts.h"
+#include "host_plugin/short_texts.h"
 
 namespace item_id {
 
@@ -38,7 +38,7 @@ class InlineText {
   // The text becomes a copy of `text`.
   void assign(std::string_view text) {
     if (text.size() > capacity_) return MoveToHeap(0, text, text.size());
-    CopyBytes(data_, text.data(), text.size());
+    host_plugin::CopyBytes(data_, text.data(), text.size());
     size_ = text.size();
   }
   InlineText& operator=(std::string_view text) {
@@ -48,7 +48,7 @@ class InlineText {
   // Appends a copy of `text`.
   void append(std::string_view text) {
     if (text.size() > capacity_ - size_) return MoveToHeap(size_, text, GrownCapacity(text.size()));
-    CopyBytes(data_ + size_, text.data(), text.size());
+    host_plugin::CopyBytes(data_ + size_, text.data(), text.size());
     size_ += text.size();
   }
   void push_back(char c) {

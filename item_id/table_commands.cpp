@@ -1,7 +1,7 @@
 #include "item_id/table_commands.h"
 
+#include <algorithm>
 #include <cstddef>
-#include <string>
 
 #include "host_plugin/colors.h"
 
@@ -15,37 +15,47 @@ constexpr std::string_view kColumnGap = "   ";
 constexpr std::string_view kClosing = "\x1b[0m}";
 static_assert(kClosing.substr(0, 4) == host_plugin::kColorReset);
 
-// Appends `name` left-aligned in the name column, then the gap to the second
-// column. A longer name is kept whole and pushes the second column right.
-void AppendNameColumn(std::string& out, std::string_view name) {
-  out += name;
-  if (name.size() < kNameColumnWidth) out.append(kNameColumnWidth - name.size(), ' ');
-  out += kColumnGap;
+constexpr std::string_view kColumnPadding = "                 ";
+static_assert(kColumnPadding.size() == kNameColumnWidth);
+
+// The bytes AppendNameColumn writes for `name`.
+std::size_t NameColumnSize(std::string_view name) {
+  return std::max(name.size(), kNameColumnWidth) + kColumnGap.size();
 }
 
-std::string Header(const TableCommand& command) {
-  std::string header = "/showme {\n\n";
-  header += host_plugin::kColorTitle;
-  AppendNameColumn(header, command.name_title);
-  header += "Abbreviate As\n";
-  header += host_plugin::kColorRule;
-  header += "=================   =============\n";
-  return header;
+// Appends `name` left-aligned in the name column, then the gap to the second
+// column. A longer name is kept whole and pushes the second column right.
+void AppendNameColumn(ReplyWriter& reply, std::string_view name) {
+  reply.Append(name);
+  if (name.size() < kNameColumnWidth) reply.Append(kColumnPadding.substr(name.size()));
+  reply.Append(kColumnGap);
+}
+
+void AppendHeader(const TableCommand& command, ReplyWriter& reply) {
+  reply.Append("/showme {\n\n");
+  reply.Append(host_plugin::kColorTitle);
+  AppendNameColumn(reply, command.name_title);
+  reply.Append("Abbreviate As\n");
+  reply.Append(host_plugin::kColorRule);
+  reply.Append("=================   =============\n");
 }
 
 }  // namespace
 
+// Each row is written piece by piece straight into the reply, once the
+// whole of it is known to fit.
 void AppendListing(const TableCommand& command, IdState& state, ReplyWriter& reply) {
   AbbrTable& table = state.*command.table;
-  reply.Append(Header(command));
-  std::string row;
+  AppendHeader(command, reply);
   for (const AbbrEntry* entry = table.First(); entry != nullptr; entry = table.Next()) {
-    row.assign(host_plugin::kColorName);
-    AppendNameColumn(row, entry->key);
-    row += host_plugin::kColorSecondColumn;
-    row += entry->abbr;
-    row += '\n';
-    if (!reply.AppendIfRoom(row, kClosing.size())) break;
+    const std::size_t row_size = host_plugin::kColorName.size() + NameColumnSize(entry->key) +
+                                 host_plugin::kColorSecondColumn.size() + entry->abbr.size() + 1;
+    if (!reply.Fits(row_size, kClosing.size())) break;
+    reply.Append(host_plugin::kColorName);
+    AppendNameColumn(reply, entry->key);
+    reply.Append(host_plugin::kColorSecondColumn);
+    reply.Append(entry->abbr);
+    reply.Append('\n');
   }
   reply.Append(kClosing);
 }

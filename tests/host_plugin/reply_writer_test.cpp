@@ -106,11 +106,13 @@ TEST(ReplyWriterTest, StaysFullOnceSomethingWasDropped) {
   EXPECT_TRUE(writer.Append(""));
 }
 
-TEST(ReplyWriterTest, AppendIfRoomWritesWholeOrNothing) {
+TEST(ReplyWriterTest, FitsCountsWholeTextsAndTheRoomToKeep) {
   GuardedReply buffer(12);
   ReplyWriter writer(buffer.Fresh(), 12);
-  EXPECT_TRUE(writer.AppendIfRoom("row1\n", 3));
-  EXPECT_FALSE(writer.AppendIfRoom("row2\n", 3));  // would leave only 1 byte free
+  ASSERT_TRUE(writer.Fits(5, 3));
+  writer.Append("row1\n");
+  EXPECT_FALSE(writer.Fits(5, 3));  // would leave only 1 byte free
+  EXPECT_TRUE(writer.Fits(5, 1));
   EXPECT_FALSE(writer.full());
   EXPECT_TRUE(writer.Append("\x1b}"));
   EXPECT_EQ(buffer.Text(), "row1\n\x1b}");

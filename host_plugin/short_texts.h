@@ -1,16 +1,16 @@
-// Copies and comparisons of the short texts Brevoid handles (field texts,
-// table keys, the pieces of the brief): up to 16 bytes inline, in a few
+// Copies and comparisons of the short texts the plug-ins handle (field
+// texts, table keys, the pieces of a reply): up to 16 bytes inline, in a few
 // word-sized moves with no loop, longer texts by the C library. A call of
-// memcpy or memcmp costs more than such a text's bytes, and the setters
-// make one per field they store.
-#ifndef ITEM_ID_SHORT_TEXTS_H_
-#define ITEM_ID_SHORT_TEXTS_H_
+// memcpy or memcmp costs more than such a text's bytes, and a setter or a
+// reply makes one per piece.
+#ifndef HOST_PLUGIN_SHORT_TEXTS_H_
+#define HOST_PLUGIN_SHORT_TEXTS_H_
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
-namespace item_id {
+namespace host_plugin {
 
 inline constexpr std::size_t kShortTextBytes = 16;
 
@@ -63,6 +63,6 @@ inline bool SameBytes(const char* a, const char* b, std::size_t size) {
   return size == 0 || (a[0] == b[0] && a[size / 2] == b[size / 2] && a[size - 1] == b[size - 1]);
 }
 
-}  // namespace item_id
+}  // namespace host_plugin
 
-#endif  // ITEM_ID_SHORT_TEXTS_H_
+#endif  // HOST_PLUGIN_SHORT_TEXTS_H_

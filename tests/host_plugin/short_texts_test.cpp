@@ -1,11 +1,11 @@
-#include "item_id/short_texts.h"
+#include "host_plugin/short_texts.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
-namespace item_id {
+namespace host_plugin {
 namespace {
 
 constexpr std::size_t kLongest = 3 * kShortTextBytes;
@@ -59,4 +59,4 @@ TEST(ShortTextsTest, SameBytesSeesADifferenceAnywhere) {
 }
 
 }  // namespace
-}  // namespace item_id
+}  // namespace host_plugin
