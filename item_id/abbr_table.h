@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "host_plugin/short_texts.h"
+
 namespace item_id {
 
 struct AbbrEntry {
@@ -34,8 +36,21 @@ class AbbrTable {
   AbbrTable& operator=(const AbbrTable&) = delete;
 
   // Returns the entry whose key equals `key`, or nullptr. On a hit the cursor
-  // becomes the entry's index; a miss leaves the cursor alone.
-  AbbrEntry* Find(std::string_view key);
+  // becomes the entry's index; a miss leaves the cursor alone. Inline: the
+  // setters and the brief look up every word and label with it.
+  AbbrEntry* Find(std::string_view key) {
+    const std::uint64_t summary = KeySummary(key);
+    for (std::size_t i = 0; i < slots_.size(); ++i) {
+      // Equal summaries mean equal lengths, so the bytes are compared only
+      // then.
+      if (slots_[i].key_summary == summary &&
+          host_plugin::SameBytes(slots_[i].entry->key.data(), key.data(), key.size())) {
+        cursor_ = static_cast<std::int32_t>(i);
+        return slots_[i].entry.get();
+      }
+    }
+    return nullptr;
+  }
 
   // Gives the entry with `key` a copy of `abbr`, keeping its place; a key the
   // table lacks is appended at the end with copies of both texts. The cursor
@@ -66,10 +81,20 @@ class AbbrTable {
   std::size_t capacity() const { return slots_.capacity(); }
 
  private:
-  // An entry and the summary of its key (KeySummary). Find compares the
-  // summaries first, so most keys are passed over without reading their
-  // bytes. Each entry lives in its own allocation so that pointers handed
-  // out stay valid while the table grows or closes a gap.
+  // The key's length and its first and last bytes in one word: two keys
+  // with different summaries differ. The empty key's summary is 0, which no
+  // other key has.
+  static std::uint64_t KeySummary(std::string_view key) {
+    if (key.empty()) return 0;
+    return std::uint64_t{key.size()} << 16 |
+           std::uint64_t{static_cast<unsigned char>(key.front())} << 8 |
+           std::uint64_t{static_cast<unsigned char>(key.back())};
+  }
+
+  // An entry and the summary of its key. Find compares the summaries
+  // first, so most keys are passed over without reading their bytes. Each
+  // entry lives in its own allocation so that pointers handed out stay
+  // valid while the table grows or closes a gap.
   struct Slot {
     std::uint64_t key_summary;
     std::unique_ptr<AbbrEntry> entry;
