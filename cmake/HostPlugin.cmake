@@ -26,13 +26,9 @@ endfunction()
 # exports as plain functions in their own process (where coverage
 # instrumentation, sanitizers and counting allocators see the plug-in's code
 # as they see their own). CallbackAddress (host_plugin/host_callback.cpp)
-# comes with it. The sources are compiled as one translation unit (a unity
-# build), so that each export's one call into its core, and the core's into
-# its helpers, can be inlined: on the identify cycle that is a tenth of its
-# time.
+# comes with it.
 function(add_plugin_code name)
   add_library(${name} OBJECT ${ARGN})
-  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0)
   target_link_libraries(${name} PUBLIC host_plugin)
   target_sources(${name} INTERFACE $<TARGET_OBJECTS:host_callback>)
   project_warnings(${name})
