@@ -199,7 +199,7 @@ class Session {
     if (e.behaviour.reply == Reply::kCustom) {
       const item_id::IdState& state = item_id::LoadedState();
       const auto fields_before = state.fields;
-      const std::string brief_before = state.brief;
+      const std::string brief_before(state.brief);
       const std::string reply = Invoke(e.target, args);
       Check(e, args, reply);
       if (state.fields != fields_before || state.brief != brief_before) {
@@ -285,7 +285,7 @@ class Session {
         if (reply.size() + 3 <= host_plugin::kReplyCapacity) {
           const std::string said = host_sim::ResolveText(reply);
           const std::string command = host_sim::ResolveText(args);
-          const bool partnered = item_id::LoadedState().brief.starts_with('\\');
+          const bool partnered = item_id::LoadedState().brief.view().starts_with('\\');
           const std::size_t at = command.size() - (EndsInLoneEscape(args) && !partnered);
           expect(StartsWith(std::string_view(said).substr(std::min(at, said.size())),
                             OnOneLine(name_) + ":"),
