@@ -50,8 +50,7 @@ class ReplyWriter {
   ReplyWriter& operator=(const ReplyWriter&) = delete;
 
   // Appends `text` by the cutting rule above. Returns true iff all of it was
-  // written.
-  // Inline where the text fits: replies are written in short pieces.
+  // written. Inline where the text fits: replies are written in short pieces.
   bool Append(std::string_view text) {
     if (full_ || text.size() > room()) return AppendCut(text);
     if (text.empty()) return true;
