@@ -314,8 +314,8 @@ void CheckSameBytes() {
   std::vector<Step> cycle = IdentifyCycle();
   RunAll(cycle);
   const std::string brief(reply);
-  if (brief != bench::kWorkedBrief) {
-    Die("the identify cycle gives another brief", brief, bench::kWorkedBrief);
+  if (brief != bench::kRunedLongswordBrief) {
+    Die("the identify cycle gives another brief", brief, bench::kRunedLongswordBrief);
   }
   bench::BriefBySnprintf(reply, kReplyCapacity);
   if (brief != reply) Die("the brief baseline writes other bytes", reply, brief);

@@ -97,11 +97,11 @@ int main(int argc, char** argv) {
 
   std::vector<Step> cycle = LoadIdentifyCycle(dll_path);
   RunCycle(cycle);  // warm: every field has its storage
-  if (std::string_view(reply) != bench::kWorkedBrief) {
+  if (std::string_view(reply) != bench::kRunedLongswordBrief) {
     Fail(std::string("the identify cycle gives another brief: ") + reply);
   }
   bench::BriefBySnprintf(reply, kReplyCapacity);
-  if (std::string_view(reply) != bench::kWorkedBrief) {
+  if (std::string_view(reply) != bench::kRunedLongswordBrief) {
     Fail(std::string("the brief baseline writes other bytes: ") + reply);
   }
 
@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
     snprintf_times.push_back(NanosecondsPerCall(
         kCallsPerRun, [&] { written += bench::BriefBySnprintf(reply, kReplyCapacity); }));
   }
-  if (written != runs * kCallsPerRun * static_cast<int>(bench::kWorkedBrief.size())) {
+  if (written != runs * kCallsPerRun * static_cast<int>(bench::kRunedLongswordBrief.size())) {
     Fail("the baseline wrote another length");
   }
 

@@ -36,7 +36,7 @@ inline constexpr ExportCall kIdentifyCycle[] = {
 };
 
 // The reply of the cycle's last call.
-inline constexpr std::string_view kWorkedBrief =
+inline constexpr std::string_view kRunedLongswordBrief =
     "say a runed longsword: Lev(25) Loc(take wield) Ac(2) 3d6 hit(2) dam(3) !T 2H AG INV "
     "Cond(excellent)";
 
@@ -64,7 +64,7 @@ struct SplitFields {
 // so that no baseline has its format folded into constants.
 const SplitFields& OpaqueSplitFields();
 
-// The cycle's baseline: writes kWorkedBrief into `reply` (room for
+// The cycle's baseline: writes kRunedLongswordBrief into `reply` (room for
 // `capacity` bytes) with one snprintf from the split fields. Returns what
 // snprintf returns.
 int BriefBySnprintf(char* reply, std::size_t capacity);
