@@ -29,7 +29,10 @@ add_test(NAME wine_prefix
     -DWINESERVER=${WINESERVER_PROGRAM}
     -DWINE=${CMAKE_CROSSCOMPILING_EMULATOR}
     -P ${CMAKE_CURRENT_LIST_DIR}/WinePrefix.cmake)
-add_test(NAME wine_server_stop COMMAND ${WINESERVER_PROGRAM} -k)
+add_test(NAME wine_server_stop
+  COMMAND ${CMAKE_COMMAND}
+    -DWINESERVER=${WINESERVER_PROGRAM}
+    -P ${CMAKE_CURRENT_LIST_DIR}/WineServerStop.cmake)
 set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine ENVIRONMENT "${WINE_TEST_ENVIRONMENT}"
                      TIMEOUT 300 RUN_SERIAL TRUE)
 set_tests_properties(wine_server_stop PROPERTIES FIXTURES_CLEANUP wine
