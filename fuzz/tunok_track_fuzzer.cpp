@@ -71,8 +71,10 @@ class FuzzedPlayerPlatform : public player_remote::PlayerPlatform {
     if (open_) Fail("the process handle was left open");
   }
 
-  std::optional<WindowHandle> FindPlayerWindow(std::string_view window_class) override {
-    if (window_class != player_remote::kPlayerWindowClass) Fail("looked for another window class");
+  std::optional<WindowHandle> FindPlayerWindow(const char* window_class) override {
+    if (std::string_view(window_class) != player_remote::kPlayerWindowClass) {
+      Fail("looked for another window class");
+    }
     if (!window_present_) return std::nullopt;
     return kWindow;
   }
@@ -202,8 +204,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   {
     host_plugin::ReplyWriter writer(reply.Fresh());
-    player_remote::SendPlayerCommand(platform, command, writer);
-    if (!reply.Untouched()) Fail("a player command wrote a reply");
+    player_remote::SendPlayerCommand(platform, command);
     player_remote::ReportCurrentTrack(platform, writer);
   }
   platform.ExpectAllClosed();

@@ -10,7 +10,7 @@ constinit const void* hostCallback = nullptr;
 
 }  // namespace
 
-void KeepHostCallback(const void* address, ReplyWriter& /*reply*/) { hostCallback = address; }
+void KeepHostCallback(const void* address) { hostCallback = address; }
 
 }  // namespace host_plugin
 

@@ -5,13 +5,11 @@
 #ifndef HOST_PLUGIN_HOST_CALLBACK_H_
 #define HOST_PLUGIN_HOST_CALLBACK_H_
 
-#include "host_plugin/reply_writer.h"
-
 namespace host_plugin {
 
 // CallbackAddress: keeps `address` as hostCallback in place of the one kept
-// before (null at load). Writes no reply.
-void KeepHostCallback(const void* address, ReplyWriter& reply);
+// before (null at load).
+void KeepHostCallback(const void* address);
 
 }  // namespace host_plugin
 

@@ -86,6 +86,62 @@ constexpr bool StartsWithHostEscape(std::string_view text) {
   return !text.empty() && (NeedsHostEscape(text.front()) || text.front() == kHostCommandStart);
 }
 
+namespace internal {
+
+// The host-safe form of the bytes [text, text_end), none of them the '/'
+// that would start a command, written at `out`. With kBounded, stops before
+// the first unit that would pass `limit`; without, there is room for it all.
+template <bool kBounded>
+[[gnu::always_inline]] inline bool WriteHostSafeBytes(const char* text, const char* text_end,
+                                                      char*& out, const char* limit) {
+  char* to = out;
+  for (; text != text_end; ++text) {
+    const char c = *text;
+    if (IsHostAsIs(c)) {
+      if (kBounded && to == limit) break;
+      *to++ = c;
+      continue;
+    }
+    const bool escaped = NeedsHostEscape(c);
+    if (kBounded && limit - to < 1 + escaped) break;
+    if (escaped) *to++ = kHostEscape;
+    *to++ = HostSafeByte(c);
+  }
+  out = to;
+  return text == text_end;
+}
+
+template <bool kBounded>
+[[gnu::always_inline]] inline bool WriteHostSafe(std::string_view text, char*& out,
+                                                 const char* limit) {
+  const char* const begin = text.data();
+  const char* const end = begin + text.size();
+  const std::size_t slash = CommandSlashAt(text);
+  if (slash == std::string_view::npos) return WriteHostSafeBytes<kBounded>(begin, end, out, limit);
+  if (!WriteHostSafeBytes<kBounded>(begin, begin + slash, out, limit)) return false;
+  if (kBounded && limit - out < 2) return false;
+  *out++ = kHostEscape;
+  *out++ = kHostCommandStart;
+  return WriteHostSafeBytes<kBounded>(begin + slash + 1, end, out, limit);
+}
+
+}  // namespace internal
+
+// The one encoder of the host-safe form. Writes the host-safe form of `text`
+// at `out` in whole units (a byte, or an escape pair), stopping before the
+// first unit that would pass `limit`. Returns true iff all of it was
+// written; `out` is moved to the end of what was written either way.
+inline bool WriteHostSafe(std::string_view text, char*& out, const char* limit) {
+  return internal::WriteHostSafe<true>(text, out, limit);
+}
+
+// The same with no bound. Returns the end of what was written. REQUIRES:
+// room for 2 * text.size() bytes at `out`, the most the form can take.
+inline char* WriteHostSafe(std::string_view text, char* out) {
+  internal::WriteHostSafe<false>(text, out, nullptr);
+  return out;
+}
+
 // Returns the length of the host-safe form of `text`. The plug-ins check at
 // compile time with it that their Info settings fit the reply as the build
 // counted them.

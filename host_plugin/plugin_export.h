@@ -12,18 +12,24 @@
 //    leaves the reply NUL-terminated.
 // 4. A reply that would be longer than the capacity is cut in the way its
 //    export documents; it is never written past the end.
-// 5. Nothing is thrown across the boundary: RunExport catches everything. A
-//    call that fails leaves the reply the empty text the host handed over
-//    (a failure before the first write leaves the buffer untouched).
+// 5. The plug-ins' code is built without exceptions and RTTI, holds no
+//    thread-local data and needs no thread-safe statics, so a plug-in
+//    carries no C++ runtime state to tear down at unload. A call whose
+//    storage cannot be had changes nothing in the plug-in's state and leaves
+//    the reply the empty text the host handed over (a failure before the
+//    first write leaves the buffer untouched).
 // 6. No export writes to stdout or stderr.
 //
 // Every export is one call of RunExport, which hands the export's core its
-// inputs and the reply's ReplyWriter.
+// inputs, and the reply's ReplyWriter to a core that writes a reply, and
+// turns what the core returns into the C shape.
 #ifndef HOST_PLUGIN_PLUGIN_EXPORT_H_
 #define HOST_PLUGIN_PLUGIN_EXPORT_H_
 
+#include <type_traits>
 #include <utility>
 
+#include "host_plugin/call_outcome.h"
 #include "host_plugin/reply_writer.h"
 
 #if defined(_WIN32)
@@ -45,16 +51,31 @@ namespace host_plugin {
 
 using ExportFunction = void HOST_PLUGIN_CALL(char* args, char* reply);
 
-// Runs one export: calls `core(inputs..., writer)`, with `writer` the
-// ReplyWriter of `reply`. Whatever the core throws is swallowed here, and
-// what it had written is taken back, so a half-written reply never runs.
+// Runs one export's core on `inputs`. A core that writes the reply takes
+// the ReplyWriter of `reply` after its inputs; one that never does takes
+// its inputs alone and leaves `reply` as the host handed it. A core may
+// return a CallOutcome: kNoStorage takes back whatever it had written, so a
+// half-written reply never runs.
 template <typename Core, typename... Inputs>
 void RunExport(char* reply, Core&& core, Inputs&&... inputs) noexcept {
-  ReplyWriter writer(reply);
-  try {
-    std::forward<Core>(core)(std::forward<Inputs>(inputs)..., writer);
-  } catch (...) {
-    writer.Clear();
+  if constexpr (std::is_invocable_v<Core, Inputs..., ReplyWriter&>) {
+    ReplyWriter writer(reply);
+    using Result = std::invoke_result_t<Core, Inputs..., ReplyWriter&>;
+    if constexpr (std::is_same_v<Result, CallOutcome>) {
+      if (std::forward<Core>(core)(std::forward<Inputs>(inputs)..., writer) ==
+          CallOutcome::kNoStorage) {
+        writer.Clear();
+      }
+    } else {
+      static_assert(std::is_void_v<Result>, "a core returns a CallOutcome or nothing");
+      std::forward<Core>(core)(std::forward<Inputs>(inputs)..., writer);
+    }
+  } else {
+    using Result = std::invoke_result_t<Core, Inputs...>;
+    static_assert(std::is_void_v<Result> || std::is_same_v<Result, CallOutcome>,
+                  "a core returns a CallOutcome or nothing");
+    // Nothing to take back: the reply was never written.
+    static_cast<void>(std::forward<Core>(core)(std::forward<Inputs>(inputs)...));
   }
 }
 

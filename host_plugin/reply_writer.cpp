@@ -1,6 +1,5 @@
 #include "host_plugin/reply_writer.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "host_plugin/host_safe.h"
@@ -35,28 +34,15 @@ bool ReplyWriter::AppendCut(std::string_view text) {
 
 bool ReplyWriter::AppendHostSafe(std::string_view text) {
   if (StartsWithHostEscape(text)) PairTrailingBackslash();
-  const std::size_t slash = CommandSlashAt(text);
-  for (std::size_t pos = 0;;) {
-    const std::size_t run_end = static_cast<std::size_t>(
-        std::find_if_not(text.begin() + pos, text.end(), IsHostAsIs) - text.begin());
-    // The run holds no backslash, so Append cuts it byte by byte. A '/'
-    // never ends a run unless it is the one that would start a command.
-    if (slash >= pos && slash < run_end) {
-      if (!Append(text.substr(pos, slash - pos)) || !Append(std::string_view("\\/", 2))) {
-        return false;
-      }
-      pos = slash + 1;
-      continue;
-    }
-    if (!Append(text.substr(pos, run_end - pos))) return false;
-    if (run_end == text.size()) return true;
-    const char c = text[run_end];
-    const char pair[2] = {kHostEscape, HostSafeByte(c)};
-    if (!Append(NeedsHostEscape(c) ? std::string_view(pair, 2) : std::string_view(pair + 1, 1))) {
-      return false;
-    }
-    pos = run_end + 1;
+  if (full_) return text.empty();
+  char* out = reply_ + size_;
+  const bool complete = WriteHostSafe(text, out, reply_ + capacity_ - 1);
+  if (!complete) full_ = true;
+  if (out != reply_ + size_) {
+    size_ = static_cast<std::size_t>(out - reply_);
+    Terminate();
   }
+  return complete;
 }
 
 bool ReplyWriter::AppendHostSafeForm(std::string_view host_safe) {

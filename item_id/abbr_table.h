@@ -6,22 +6,66 @@
 // (First, then Next until it gives none) at a time: Find moves the cursor
 // and Set/Remove shift positions, so nothing else may run on the table in
 // the middle of a walk.
+//
+// Storage: room for kInitialCapacity entries lives inside the table, and
+// texts the table was built with (AddConstant) stay where they are, so a
+// table of defaults takes no storage at all. What an edit needs beyond that
+// comes from item_id/storage.h; an edit that cannot have it changes nothing.
 #ifndef ITEM_ID_ABBR_TABLE_H_
 #define ITEM_ID_ABBR_TABLE_H_
 
+#include <cstddef>
 #include <cstdint>
-#include <memory>
-#include <string>
 #include <string_view>
-#include <vector>
 
 #include "host_plugin/short_texts.h"
 
 namespace item_id {
 
+// A key or an abbreviation in a table: constant text that outlives the
+// table, or a copy in storage of its own. It is plain data; its table gives
+// its storage back.
+class TableText {
+ public:
+  constexpr TableText() = default;
+  // A text that stays where it is. REQUIRES: `text` outlives the table.
+  static constexpr TableText Constant(std::string_view text) {
+    TableText constant;
+    constant.data_ = text.data();
+    constant.size_ = text.size();
+    return constant;
+  }
+
+  std::string_view view() const { return std::string_view(data_, size_); }
+  operator std::string_view() const { return view(); }
+  std::size_t size() const { return size_; }
+  friend bool operator==(const TableText& text, std::string_view other) {
+    return text.view() == other;
+  }
+
+ private:
+  friend class AbbrTable;
+
+  // Becomes a copy of `text` (which may be a view of this text), in the
+  // storage it holds where that is large enough. Returns false, changing
+  // nothing, when storage cannot be had.
+  bool Assign(std::string_view text);
+  // Makes a copy of `text` in storage of its own into `*copy`. Returns
+  // false, leaving `*copy` alone, when storage cannot be had.
+  static bool Copy(std::string_view text, TableText* copy);
+  // Gives back the storage it holds; the text is then empty.
+  void Release();
+
+  const char* data_ = "";
+  std::size_t size_ = 0;
+  // The text's own storage and its size; null for a constant text.
+  char* storage_ = nullptr;
+  std::size_t capacity_ = 0;
+};
+
 struct AbbrEntry {
-  std::string key;   // the long name; never changed once the entry exists
-  std::string abbr;  // what stands for the key; callers may replace it in place
+  TableText key;   // the long name; never changed once the entry exists
+  TableText abbr;  // what stands for the key; changed through SetAbbr
 };
 
 class AbbrTable {
@@ -29,8 +73,8 @@ class AbbrTable {
   static constexpr std::size_t kInitialCapacity = 20;
   static constexpr std::size_t kGrowth = 10;
 
-  // An empty table with storage for kInitialCapacity entries; cursor 0.
-  AbbrTable();
+  // An empty table with room for kInitialCapacity entries; cursor 0.
+  AbbrTable() = default;
   ~AbbrTable();
   AbbrTable(const AbbrTable&) = delete;
   AbbrTable& operator=(const AbbrTable&) = delete;
@@ -40,27 +84,40 @@ class AbbrTable {
   // setters and the brief look up every word and label with it.
   AbbrEntry* Find(std::string_view key) {
     const std::uint64_t summary = KeySummary(key);
-    for (std::size_t i = 0; i < slots_.size(); ++i) {
+    for (std::size_t i = 0; i < count_; ++i) {
       // Equal summaries mean equal lengths, so the bytes are compared only
       // then.
       if (slots_[i].key_summary == summary &&
-          host_plugin::SameBytes(slots_[i].entry->key.data(), key.data(), key.size())) {
+          host_plugin::SameBytes(slots_[i].entry.key.view().data(), key.data(), key.size())) {
         cursor_ = static_cast<std::int32_t>(i);
-        return slots_[i].entry.get();
+        return &slots_[i].entry;
       }
     }
     return nullptr;
   }
 
-  // Gives the entry with `key` a copy of `abbr`, keeping its place; a key the
-  // table lacks is appended at the end with copies of both texts. The cursor
-  // is moved only by the Find inside.
-  void Set(std::string_view key, std::string_view abbr);
+  // Appends the pair as it stands, taking no storage: the texts stay where
+  // they are. For a table's contents when it is made. REQUIRES: the table
+  // lacks `key`, has fewer than kInitialCapacity entries, and both texts
+  // outlive it.
+  void AddConstant(std::string_view key, std::string_view abbr);
 
-  // Removes and destroys the entry with `key`; the entries behind it move up
-  // one place. Returns false, changing nothing, when no key equals `key`. On
-  // a hit the cursor keeps the removed entry's index. Storage is not given
-  // back.
+  // Gives the entry with `key` a copy of `abbr`, keeping its place; a key the
+  // table lacks is appended at the end with copies of both texts. Returns
+  // false, changing nothing, when storage cannot be had. The cursor is
+  // moved only by the Find inside.
+  [[nodiscard]] bool Set(std::string_view key, std::string_view abbr);
+
+  // Gives `entry`, one of this table's, a copy of `abbr`. Returns false,
+  // changing nothing, when storage cannot be had.
+  [[nodiscard]] bool SetAbbr(AbbrEntry& entry, std::string_view abbr) {
+    return entry.abbr.Assign(abbr);
+  }
+
+  // Removes the entry with `key`; the entries behind it move up one place.
+  // Returns false, changing nothing, when no key equals `key`. On a hit the
+  // cursor keeps the removed entry's index. The room for entries is not
+  // given back.
   bool Remove(std::string_view key);
 
   // Returns entry 0 and sets the cursor to 0; nullptr (cursor untouched) for
@@ -71,14 +128,14 @@ class AbbrTable {
   // (cursor untouched) once the cursor is on the last entry.
   AbbrEntry* Next();
 
-  // Destroys every entry and releases the storage; count and cursor 0.
+  // Removes every entry and gives back all storage; count and cursor 0.
   void Clear();
 
-  // Returned entries belong to the table and stay valid until they are
-  // removed or the table is cleared.
-  std::int32_t count() const { return static_cast<std::int32_t>(slots_.size()); }
+  // Returned entries belong to the table and stay where they are until the
+  // next Set, Remove or Clear.
+  std::int32_t count() const { return static_cast<std::int32_t>(count_); }
   std::int32_t cursor() const { return cursor_; }
-  std::size_t capacity() const { return slots_.capacity(); }
+  std::size_t capacity() const { return capacity_; }
 
  private:
   // The key's length and its first and last bytes in one word: two keys
@@ -92,15 +149,20 @@ class AbbrTable {
   }
 
   // An entry and the summary of its key. Find compares the summaries
-  // first, so most keys are passed over without reading their bytes. Each
-  // entry lives in its own allocation so that pointers handed out stay
-  // valid while the table grows or closes a gap.
+  // first, so most keys are passed over without reading their bytes.
   struct Slot {
     std::uint64_t key_summary;
-    std::unique_ptr<AbbrEntry> entry;
+    AbbrEntry entry;
   };
 
-  std::vector<Slot> slots_;
+  // Makes room for one more entry. Returns false, changing nothing, when
+  // storage cannot be had.
+  bool RoomForOneMore();
+
+  Slot inline_slots_[kInitialCapacity] = {};
+  Slot* slots_ = inline_slots_;
+  std::size_t count_ = 0;
+  std::size_t capacity_ = kInitialCapacity;
   std::int32_t cursor_ = 0;
 };
 

@@ -1,6 +1,7 @@
 // Brevoid's exports: each hands one operation of the core the library's
-// IdState, its `args` and the reply's writer. CallbackAddress is the one
-// every plug-in shares (host_plugin/host_callback.cpp).
+// IdState and its `args`, and the reply's writer where the operation writes
+// a reply. CallbackAddress is the one every plug-in shares
+// (host_plugin/host_callback.cpp).
 #include "host_plugin/host_safe.h"
 #include "host_plugin/plugin_export.h"
 #include "item_id/brevoid_texts.h"
@@ -14,10 +15,6 @@
 namespace item_id {
 namespace {
 
-// A namespace-scope object, not a function-local static: it must exist from
-// the moment the library is loaded, and go at unload.
-IdState loaded_state;
-
 constexpr host_plugin::InfoSettings kInfoSettings = {BREVOID_AUTHOR, BREVOID_CONTACT};
 
 // The build checked the settings against the reply capacity with these
@@ -28,9 +25,6 @@ static_assert(BREVOID_INFO_SETTINGS_HOST_SAFE_BYTES ==
               "the build counts the Info settings' host-safe length otherwise");
 
 }  // namespace
-
-IdState& LoadedState() noexcept { return loaded_state; }
-
 }  // namespace item_id
 
 using host_plugin::RunExport;

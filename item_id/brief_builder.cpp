@@ -9,6 +9,8 @@
 namespace item_id {
 namespace {
 
+using host_plugin::CallOutcome;
+
 // The abbreviation of `key` in `table`, or `fallback` when the key is gone.
 std::string_view LabelText(AbbrTable& table, std::string_view key, std::string_view fallback) {
   const AbbrEntry* entry = table.Find(key);
@@ -34,38 +36,12 @@ class PieceWriter {
     host_plugin::CopyBytes(out_, text.data(), text.size());
     out_ += text.size();
   }
-  // The host-safe form of a field text. The '/' that would start a command
-  // is written apart, so that the loop over the bytes tests each byte once.
-  void PutHostSafe(std::string_view text) {
-    const std::size_t slash = host_plugin::CommandSlashAt(text);
-    if (slash != std::string_view::npos) {
-      PutHostSafeBytes(text.substr(0, slash));
-      Put(host_plugin::kHostEscape);
-      Put(host_plugin::kHostCommandStart);
-      text.remove_prefix(slash + 1);
-    }
-    PutHostSafeBytes(text);
-  }
+  // The host-safe form of a field text.
+  void PutHostSafe(std::string_view text) { out_ = host_plugin::WriteHostSafe(text, out_); }
 
   char* end() const { return out_; }
 
  private:
-  // Each byte as it is, escaped, or turned into a space. Field texts are
-  // short and seldom hold a byte to change: this is the hot loop. A local
-  // cursor, since a store through char* could change out_.
-  void PutHostSafeBytes(std::string_view text) {
-    char* out = out_;
-    for (const char c : text) {
-      if (host_plugin::IsHostAsIs(c)) {
-        *out++ = c;
-        continue;
-      }
-      if (host_plugin::NeedsHostEscape(c)) *out++ = host_plugin::kHostEscape;
-      *out++ = host_plugin::HostSafeByte(c);
-    }
-    out_ = out;
-  }
-
   char* out_;
 };
 
@@ -134,7 +110,7 @@ void PutBrief(const IdState& state, const BriefLabels& labels, Out& out) {
 
 }  // namespace
 
-void BuildBrief(IdState& state) {
+CallOutcome BuildBrief(IdState& state) {
   // Looked up afresh every call, all four before anything is appended, so an
   // edit made with Abbr shows at once. The views stay valid: nothing below
   // touches the table.
@@ -149,16 +125,20 @@ void BuildBrief(IdState& state) {
   InlineText& brief = state.brief;
   PieceCounter longest;
   PutBrief(state, labels, longest);
-  brief.resize(longest.bytes());
+  if (!brief.reserve(longest.bytes())) return CallOutcome::kNoStorage;
+  static_cast<void>(brief.resize(longest.bytes()));
   PieceWriter out(brief.data());
   PutBrief(state, labels, out);
-  brief.resize(static_cast<std::size_t>(out.end() - brief.data()));
+  brief.truncate(static_cast<std::size_t>(out.end() - brief.data()));
+  return CallOutcome::kDone;
 }
 
-void WriteBrief(IdState& state, std::string_view command, host_plugin::ReplyWriter& reply) {
-  BuildBrief(state);
+CallOutcome WriteBrief(IdState& state, std::string_view command,
+                       host_plugin::ReplyWriter& reply) {
+  if (BuildBrief(state) == CallOutcome::kNoStorage) return CallOutcome::kNoStorage;
   reply.Append(command);
   reply.AppendHostSafeForm(state.brief);
+  return CallOutcome::kDone;
 }
 
 }  // namespace item_id

@@ -5,6 +5,7 @@
 
 #include <string_view>
 
+#include "host_plugin/call_outcome.h"
 #include "host_plugin/reply_writer.h"
 #include "item_id/id_state.h"
 
@@ -15,13 +16,16 @@ namespace item_id {
 // labels are looked up in abbrTypeTable at every call (moving its cursor);
 // field texts go in host-safe, labels and fixed pieces as they are. Reuses
 // brief's storage, so a warm call allocates nothing. Changes no field.
-void BuildBrief(IdState& state);
+// Returns kNoStorage, brief unchanged, when its storage cannot be had.
+host_plugin::CallOutcome BuildBrief(IdState& state);
 
 // ItemBrief: builds the brief, then writes `command` (the caller's own text,
 // such as "say ") as it is, immediately followed by the brief, cut at the
 // capacity without splitting an escape pair. A backslash that `command` ends
 // with is partnered when the brief begins with an escape (reply_writer.h).
-void WriteBrief(IdState& state, std::string_view command, host_plugin::ReplyWriter& reply);
+// Returns kNoStorage, having written nothing, when BuildBrief does.
+host_plugin::CallOutcome WriteBrief(IdState& state, std::string_view command,
+                                    host_plugin::ReplyWriter& reply);
 
 }  // namespace item_id
 

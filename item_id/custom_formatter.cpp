@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "host_plugin/text_slices.h"
+
 namespace item_id {
 
 void CutBackToSpace(host_plugin::ReplyWriter& out) {
@@ -37,7 +39,7 @@ void FormatCustom(const IdState& state, std::string_view format, host_plugin::Re
       ++pos;
       const std::size_t index = kItemFieldLetters.find(format[pos]);
       if (index == std::string_view::npos) {
-        out.Append(format.substr(pos - 1, 2));
+        out.Append(host_plugin::Slice(format, pos - 1, 2));
       } else if (!state.fields[index].empty()) {
         out.AppendHostSafe(state.fields[index]);
       } else {
@@ -52,7 +54,7 @@ void FormatCustom(const IdState& state, std::string_view format, host_plugin::Re
     // piece only as far as the limit lets those steps start.
     const std::size_t next_percent = std::min(format.find('%', pos + 1), format.size());
     const std::size_t run = std::min(next_percent - pos, kCustomOutputLimit - out.size());
-    out.Append(format.substr(pos, run));
+    out.Append(host_plugin::Slice(format, pos, run));
     pos += run;
   }
   TrimTrailingSpaces(out);

@@ -27,8 +27,14 @@ constexpr DefaultPair kAttributeDefaults[] = {{"ANTI_WARRIOR", "!W"},
 
 template <std::size_t N>
 void Fill(AbbrTable& table, const DefaultPair (&pairs)[N]) {
-  for (const DefaultPair& pair : pairs) table.Set(pair.key, pair.abbr);
+  static_assert(N <= AbbrTable::kInitialCapacity, "the defaults fit the table's own room");
+  for (const DefaultPair& pair : pairs) table.AddConstant(pair.key, pair.abbr);
 }
+
+// A namespace-scope object, not a function-local static: it exists from the
+// moment the library is loaded and goes at unload. Its creation takes no
+// storage, so it cannot fail.
+IdState loaded_state;
 
 }  // namespace
 
@@ -39,8 +45,10 @@ IdState::IdState() {
   Fill(attributeTable, kAttributeDefaults);
 }
 
-void ClearItem(IdState& state, host_plugin::ReplyWriter& /*reply*/) {
+void ClearItem(IdState& state) {
   for (InlineText& text : state.fields) text.clear();
 }
+
+IdState& LoadedState() noexcept { return loaded_state; }
 
 }  // namespace item_id

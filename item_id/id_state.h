@@ -7,10 +7,8 @@
 
 #include <array>
 #include <cstddef>
-#include <string>
 #include <string_view>
 
-#include "host_plugin/reply_writer.h"
 #include "item_id/abbr_table.h"
 #include "item_id/inline_text.h"
 
@@ -45,7 +43,8 @@ inline constexpr std::string_view kItemFieldLetters = "aAcdefFlLntvwmMDsShH";
 inline constexpr std::size_t kItemFieldCount = kItemFieldLetters.size();
 
 // The item's data. Created with the four tables' default contents, twenty
-// empty fields and an empty brief.
+// empty fields and an empty brief, which takes no storage (the defaults are
+// constant texts the tables hold as they are), so creating it never fails.
 struct IdState {
   IdState();
   IdState(const IdState&) = delete;
@@ -65,8 +64,7 @@ struct IdState {
 };
 
 // ItemClear: empties all twenty fields; the tables and brief keep theirs.
-// Writes no reply.
-void ClearItem(IdState& state, host_plugin::ReplyWriter& reply);
+void ClearItem(IdState& state);
 
 // The library's one IdState. It is created when the library is loaded,
 // before any export can run, and destroyed when the library is unloaded.

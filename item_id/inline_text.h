@@ -8,7 +8,6 @@
 #define ITEM_ID_INLINE_TEXT_H_
 
 #include <cstddef>
-#include <memory>
 #include <string_view>
 
 #include "host_plugin/short_texts.h"
@@ -21,45 +20,54 @@ class InlineText {
 
   // The empty text, held inline.
   InlineText() = default;
-  // A copy holds its own storage, inline where the text fits.
-  InlineText(const InlineText& other) { assign(other); }
-  InlineText& operator=(const InlineText& other) {
-    assign(other);
-    return *this;
-  }
+  ~InlineText();
+  // Not copied: a copy could need storage, and a constructor cannot say
+  // that it found none.
+  InlineText(const InlineText&) = delete;
+  InlineText& operator=(const InlineText&) = delete;
 
   // Each of these may be handed a view of this text itself. When the text
-  // needs more storage than it has and none can be had, they throw
-  // std::bad_alloc and leave the text as it was.
+  // needs more storage than it holds and none can be had (item_id/
+  // storage.h), they return false and leave the text as it was.
 
   // Inline where the storage suffices: field texts are short, and these run
   // in every setter.
 
   // The text becomes a copy of `text`.
-  void assign(std::string_view text) {
+  [[nodiscard]] bool assign(std::string_view text) {
     if (text.size() > capacity_) return MoveToHeap(0, text, text.size());
     host_plugin::CopyBytes(data_, text.data(), text.size());
     size_ = text.size();
-  }
-  InlineText& operator=(std::string_view text) {
-    assign(text);
-    return *this;
+    return true;
   }
   // Appends a copy of `text`.
-  void append(std::string_view text) {
+  [[nodiscard]] bool append(std::string_view text) {
     if (text.size() > capacity_ - size_) return MoveToHeap(size_, text, GrownCapacity(text.size()));
     host_plugin::CopyBytes(data_ + size_, text.data(), text.size());
     size_ += text.size();
+    return true;
   }
-  void push_back(char c) {
+  [[nodiscard]] bool push_back(char c) {
     if (size_ == capacity_) return MoveToHeap(size_, std::string_view(&c, 1), GrownCapacity(1));
     data_[size_++] = c;
+    return true;
+  }
+
+  // Makes the storage hold texts of up to `size` bytes; the text stays. A
+  // caller that must store several texts or none reserves for all of them
+  // first.
+  [[nodiscard]] bool reserve(std::size_t size) {
+    return size <= capacity_ || MoveToHeap(size_, {}, size);
   }
 
   // Makes the text `size` bytes long. A shorter text keeps its first bytes;
   // the bytes a longer one gains are unspecified (not zeroed), for the
   // caller to write through data().
-  void resize(std::size_t size);
+  [[nodiscard]] bool resize(std::size_t size);
+
+  // Shortens the text to its first `size` bytes, which never needs storage.
+  // REQUIRES: size <= this->size().
+  void truncate(std::size_t size) { size_ = size; }
 
   // Empties the text; the storage stays.
   void clear() { size_ = 0; }
@@ -87,13 +95,13 @@ class InlineText {
 
   // Replaces the storage with heap storage for `capacity` bytes that holds
   // the first `kept` bytes of the text, then `tail`, and makes that the
-  // text. REQUIRES: kept + tail.size() <= capacity.
-  void MoveToHeap(std::size_t kept, std::string_view tail, std::size_t capacity);
+  // text. Returns false, changing nothing, when no storage can be had.
+  // REQUIRES: kept + tail.size() <= capacity.
+  bool MoveToHeap(std::size_t kept, std::string_view tail, std::size_t capacity);
 
   char* data_ = inline_;
   std::size_t size_ = 0;
   std::size_t capacity_ = kInlineCapacity;
-  std::unique_ptr<char[]> heap_;
   char inline_[kInlineCapacity];
 };
 

@@ -1,16 +1,27 @@
 #include "item_id/item_setters.h"
 
 #include <algorithm>
+#include <cstring>
 
+#include "host_plugin/text_slices.h"
 #include "item_id/text_rules.h"
 
 namespace item_id {
 namespace {
 
-using host_plugin::ReplyWriter;
+using host_plugin::Slice;
+using host_plugin::SplitAtFirst;
+using host_plugin::TextSplit;
 
-void SetWordList(InlineText& list, AbbrTable& table, std::string_view text) {
-  list.clear();
+constexpr CallOutcome Stored(bool stored) {
+  return stored ? CallOutcome::kDone : CallOutcome::kNoStorage;
+}
+
+// The new list is built behind the one it replaces, which stays whole until
+// the new one is complete, then moved to the front: a list whose storage
+// runs out on the way is left as it was.
+CallOutcome SetWordList(InlineText& list, AbbrTable& table, std::string_view text) {
+  const std::size_t old_size = list.size();
   std::size_t pos = 0;
   while (pos < text.size()) {
     if (text[pos] == ' ') {
@@ -18,77 +29,86 @@ void SetWordList(InlineText& list, AbbrTable& table, std::string_view text) {
       continue;
     }
     const std::size_t end = std::min(text.find(' ', pos), text.size());
-    const std::string_view word = text.substr(pos, end - pos);
+    const std::string_view word = Slice(text, pos, end - pos);
     pos = end;
     if (word == "NoBits") continue;
     const AbbrEntry* entry = table.Find(word);
-    list.append(entry != nullptr ? std::string_view(entry->abbr) : word);
-    list.push_back(' ');
+    if (!list.append(entry != nullptr ? std::string_view(entry->abbr) : word) ||
+        !list.push_back(' ')) {
+      list.truncate(old_size);
+      return CallOutcome::kNoStorage;
+    }
   }
-  TrimTrailingWhiteSpace(list);
+  std::size_t new_end = list.size();
+  while (new_end > old_size && IsWhiteSpace(list.data()[new_end - 1])) --new_end;
+  std::memmove(list.data(), list.data() + old_size, new_end - old_size);
+  list.truncate(new_end - old_size);
+  return CallOutcome::kDone;
+}
+
+// Stores the two parts of a split text, each in its own field, or neither.
+CallOutcome SetPair(InlineText& first, std::string_view first_text, InlineText& second,
+                    std::string_view second_text) {
+  if (!first.reserve(first_text.size()) || !second.reserve(second_text.size())) {
+    return CallOutcome::kNoStorage;
+  }
+  static_cast<void>(first.assign(first_text));
+  static_cast<void>(second.assign(second_text));
+  return CallOutcome::kDone;
 }
 
 }  // namespace
 
-void SetPlain(IdState& state, ItemField f, std::string_view text, ReplyWriter& /*reply*/) {
-  state.field(f).assign(text);
+CallOutcome SetPlain(IdState& state, ItemField f, std::string_view text) {
+  return Stored(state.field(f).assign(text));
 }
 
-void SetLocations(IdState& state, std::string_view text, ReplyWriter& /*reply*/) {
+CallOutcome SetLocations(IdState& state, std::string_view text) {
   InlineText& locations = state.field(ItemField::kLocations);
-  locations.assign(text);
+  if (!locations.assign(text)) return CallOutcome::kNoStorage;
   TrimTrailingWhiteSpace(locations);
   LowerAscii(locations);
+  return CallOutcome::kDone;
 }
 
-void SetDice(IdState& state, std::string_view text, ReplyWriter& /*reply*/) {
-  const std::size_t d = text.find('d');
-  if (d == std::string_view::npos) {
-    state.field(ItemField::kDiceCount).assign(text);
-    state.field(ItemField::kDiceSides).clear();
-    return;
-  }
-  state.field(ItemField::kDiceCount).assign(text.substr(0, d));
-  state.field(ItemField::kDiceSides).assign(text.substr(d + 1));
+CallOutcome SetDice(IdState& state, std::string_view text) {
+  const TextSplit dice = SplitAtFirst(text, 'd');
+  return SetPair(state.field(ItemField::kDiceCount), dice.before,
+                 state.field(ItemField::kDiceSides), dice.after);
 }
 
-void SetCharges(IdState& state, std::string_view text, ReplyWriter& /*reply*/) {
-  const std::size_t comma = text.find(',');
-  if (comma == std::string_view::npos) {
-    state.field(ItemField::kChargesCurrent).assign(text);
-    state.field(ItemField::kChargesMax).assign(text);
-    return;
-  }
-  state.field(ItemField::kChargesCurrent).assign(text.substr(0, comma));
-  state.field(ItemField::kChargesMax).assign(text.substr(comma + 1));
+CallOutcome SetCharges(IdState& state, std::string_view text) {
+  const TextSplit charges = SplitAtFirst(text, ',');
+  return SetPair(state.field(ItemField::kChargesCurrent), charges.before,
+                 state.field(ItemField::kChargesMax), charges.found ? charges.after : text);
 }
 
-void SetAffect(IdState& state, std::string_view text, ReplyWriter& /*reply*/) {
-  const std::size_t comma = text.find(',');
-  if (comma == std::string_view::npos) return;
-  const std::string_view name = text.substr(0, comma);
-  const std::string_view modifier = text.substr(comma + 1);
+CallOutcome SetAffect(IdState& state, std::string_view text) {
+  const TextSplit affect = SplitAtFirst(text, ',');
+  if (!affect.found) return CallOutcome::kDone;
 
   // Straight into the slot's field: a text of its own would allocate for a
   // long name.
   const bool first_slot_free = state.field(ItemField::kAffectName1).empty();
   InlineText& stored =
       state.field(first_slot_free ? ItemField::kAffectName1 : ItemField::kAffectName2);
-  if (const AbbrEntry* entry = state.affectTable.Find(name)) {
-    stored.assign(entry->abbr);
-  } else {
-    stored.assign(name);
-    LowerAscii(stored);
+  InlineText& modifier =
+      state.field(first_slot_free ? ItemField::kAffectMod1 : ItemField::kAffectMod2);
+  const AbbrEntry* entry = state.affectTable.Find(affect.before);
+  const std::string_view name = entry != nullptr ? std::string_view(entry->abbr) : affect.before;
+  if (SetPair(stored, name, modifier, affect.after) == CallOutcome::kNoStorage) {
+    return CallOutcome::kNoStorage;
   }
-  state.field(first_slot_free ? ItemField::kAffectMod1 : ItemField::kAffectMod2).assign(modifier);
+  if (entry == nullptr) LowerAscii(stored);
+  return CallOutcome::kDone;
 }
 
-void SetAttributes(IdState& state, std::string_view text, ReplyWriter& /*reply*/) {
-  SetWordList(state.field(ItemField::kAttributes), state.attributeTable, text);
+CallOutcome SetAttributes(IdState& state, std::string_view text) {
+  return SetWordList(state.field(ItemField::kAttributes), state.attributeTable, text);
 }
 
-void SetEffects(IdState& state, std::string_view text, ReplyWriter& /*reply*/) {
-  SetWordList(state.field(ItemField::kEffects), state.effectTable, text);
+CallOutcome SetEffects(IdState& state, std::string_view text) {
+  return SetWordList(state.field(ItemField::kEffects), state.effectTable, text);
 }
 
 }  // namespace item_id

@@ -4,16 +4,18 @@
 #include <cstddef>
 
 #include "host_plugin/colors.h"
+#include "host_plugin/text_slices.h"
 
 namespace item_id {
 namespace {
 
+using host_plugin::CallOutcome;
 using host_plugin::ReplyWriter;
 
 constexpr std::size_t kNameColumnWidth = 17;
 constexpr std::string_view kColumnGap = "   ";
 constexpr std::string_view kClosing = "\x1b[0m}";
-static_assert(kClosing.substr(0, 4) == host_plugin::kColorReset);
+static_assert(host_plugin::Slice(kClosing, 0, 4) == host_plugin::kColorReset);
 
 constexpr std::string_view kColumnPadding = "                 ";
 static_assert(kColumnPadding.size() == kNameColumnWidth);
@@ -27,7 +29,7 @@ std::size_t NameColumnSize(std::string_view name) {
 // column. A longer name is kept whole and pushes the second column right.
 void AppendNameColumn(ReplyWriter& reply, std::string_view name) {
   reply.Append(name);
-  if (name.size() < kNameColumnWidth) reply.Append(kColumnPadding.substr(name.size()));
+  if (name.size() < kNameColumnWidth) reply.Append(host_plugin::Slice(kColumnPadding, name.size()));
   reply.Append(kColumnGap);
 }
 
@@ -60,29 +62,26 @@ void AppendListing(const TableCommand& command, IdState& state, ReplyWriter& rep
   reply.Append(kClosing);
 }
 
-void ApplyEdit(const TableCommand& command, IdState& state, std::string_view args) {
+CallOutcome ApplyEdit(const TableCommand& command, IdState& state, std::string_view args) {
   AbbrTable& table = state.*command.table;
-  const std::size_t comma = args.find(',');
-  if (comma == std::string_view::npos) {
+  const host_plugin::TextSplit edit = host_plugin::SplitAtFirst(args, ',');
+  if (!edit.found) {
     if (command.adds_and_removes) table.Remove(args);
-    return;
+    return CallOutcome::kDone;
   }
-  const std::string_view name = args.substr(0, comma);
-  const std::string_view abbr = args.substr(comma + 1);
   if (command.adds_and_removes) {
-    table.Set(name, abbr);
-  } else if (AbbrEntry* entry = table.Find(name)) {
-    entry->abbr = abbr;
+    return table.Set(edit.before, edit.after) ? CallOutcome::kDone : CallOutcome::kNoStorage;
   }
+  AbbrEntry* entry = table.Find(edit.before);
+  if (entry != nullptr && !table.SetAbbr(*entry, edit.after)) return CallOutcome::kNoStorage;
+  return CallOutcome::kDone;
 }
 
-void RunTableCommand(const TableCommand& command, IdState& state, std::string_view args,
-                     ReplyWriter& reply) {
-  if (args.empty()) {
-    AppendListing(command, state, reply);
-  } else {
-    ApplyEdit(command, state, args);
-  }
+CallOutcome RunTableCommand(const TableCommand& command, IdState& state, std::string_view args,
+                            ReplyWriter& reply) {
+  if (!args.empty()) return ApplyEdit(command, state, args);
+  AppendListing(command, state, reply);
+  return CallOutcome::kDone;
 }
 
 }  // namespace item_id

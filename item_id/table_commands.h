@@ -6,6 +6,7 @@
 
 #include <string_view>
 
+#include "host_plugin/call_outcome.h"
 #include "host_plugin/reply_writer.h"
 #include "item_id/abbr_table.h"
 #include "item_id/id_state.h"
@@ -42,14 +43,16 @@ void AppendListing(const TableCommand& command, IdState& state, host_plugin::Rep
 // Applies the edit `args` to the command's table. `args` is split at its first comma into
 // a name and an abbreviation; nothing is trimmed, further commas belong to
 // the abbreviation. Keys that the table lacks are ignored where the command
-// does not add.
-void ApplyEdit(const TableCommand& command, IdState& state, std::string_view args);
+// does not add. Returns kNoStorage, the table unchanged, when the storage
+// for the edit cannot be had.
+host_plugin::CallOutcome ApplyEdit(const TableCommand& command, IdState& state,
+                                   std::string_view args);
 
 // Abbr, Effects, Affects, Attributes: an empty `args` writes the listing;
 // any other `args` is an edit, and `reply` is left exactly as it was handed
-// over.
-void RunTableCommand(const TableCommand& command, IdState& state, std::string_view args,
-                     host_plugin::ReplyWriter& reply);
+// over; its outcome is the edit's.
+host_plugin::CallOutcome RunTableCommand(const TableCommand& command, IdState& state,
+                                         std::string_view args, host_plugin::ReplyWriter& reply);
 
 }  // namespace item_id
 

@@ -12,7 +12,7 @@ void LowerAscii(InlineText& text) {
 void TrimTrailingWhiteSpace(InlineText& text) {
   std::size_t end = text.size();
   while (end > 0 && IsWhiteSpace(text.data()[end - 1])) --end;
-  text.resize(end);
+  text.truncate(end);
 }
 
 }  // namespace item_id

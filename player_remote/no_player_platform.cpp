@@ -7,7 +7,7 @@ namespace {
 
 class NoPlayerPlatform final : public PlayerPlatform {
  public:
-  std::optional<WindowHandle> FindPlayerWindow(std::string_view) override { return std::nullopt; }
+  std::optional<WindowHandle> FindPlayerWindow(const char*) override { return std::nullopt; }
 
   std::intptr_t SendPlayerMessage(WindowHandle, std::uint32_t, std::uintptr_t,
                                   std::intptr_t) override {
@@ -28,11 +28,12 @@ class NoPlayerPlatform final : public PlayerPlatform {
   void CloseProcess(ProcessHandle) override {}
 };
 
+// A namespace-scope object, not a function-local static, which would need a
+// lock at its first use.
+NoPlayerPlatform system_platform;
+
 }  // namespace
 
-PlayerPlatform& SystemPlayerPlatform() noexcept {
-  static NoPlayerPlatform platform;
-  return platform;
-}
+PlayerPlatform& SystemPlayerPlatform() noexcept { return system_platform; }
 
 }  // namespace player_remote

@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <string_view>
 
 namespace player_remote {
 
@@ -19,18 +18,19 @@ enum class WindowHandle : std::uintptr_t {};
 enum class ProcessHandle : std::uintptr_t {};
 
 // The player's main window is the top-level window of this class.
-inline constexpr std::string_view kPlayerWindowClass = "Winamp v1.x";
+inline constexpr char kPlayerWindowClass[] = "Winamp v1.x";
 
 // The title buffer: one read fills at most this many bytes.
 inline constexpr std::size_t kTitleBufferSize = 256;
 
+// A backend is never destroyed through this interface: the one the library
+// uses lives as long as the library, and a test's double lives in the test.
 class PlayerPlatform {
  public:
-  virtual ~PlayerPlatform() = default;
-
-  // Returns the first top-level window of class `window_class` that the
-  // system reports, whatever its title, or nullopt when there is none.
-  virtual std::optional<WindowHandle> FindPlayerWindow(std::string_view window_class) = 0;
+  // Returns the first top-level window of class `window_class` (a
+  // NUL-terminated text) that the system reports, whatever its title, or
+  // nullopt when there is none.
+  virtual std::optional<WindowHandle> FindPlayerWindow(const char* window_class) = 0;
 
   // Delivers the message to `window` synchronously and returns the window's
   // answer, a value of pointer width.
@@ -56,6 +56,9 @@ class PlayerPlatform {
 
   // Closes a handle that OpenPlayerProcess returned.
   virtual void CloseProcess(ProcessHandle process) = 0;
+
+ protected:
+  ~PlayerPlatform() = default;
 };
 
 // The backend of this build: the Win32 services on Windows, else the default

@@ -1,11 +1,12 @@
 #include "player_remote/player_remote.h"
 
 #include <algorithm>
-#include <array>
 #include <cstddef>
 #include <iterator>
 #include <optional>
 #include <string_view>
+
+#include "host_plugin/text_slices.h"
 
 namespace player_remote {
 namespace {
@@ -31,15 +32,15 @@ static_assert(std::size(kCommandMessages) == static_cast<std::size_t>(PlayerComm
 
 }  // namespace
 
-void SendPlayerCommand(PlayerPlatform& platform, PlayerCommand command,
-                       host_plugin::ReplyWriter& /*reply*/) {
+void SendPlayerCommand(PlayerPlatform& platform, PlayerCommand command) {
   const std::optional<WindowHandle> window = platform.FindPlayerWindow(kPlayerWindowClass);
   if (!window) return;
   const PlayerMessage& m = kCommandMessages[static_cast<std::size_t>(command)];
   platform.SendPlayerMessage(*window, m.message, m.wparam, m.lparam);
 }
 
-std::string ReadCurrentTitle(PlayerPlatform& platform) {
+std::string_view ReadCurrentTitle(PlayerPlatform& platform,
+                                  std::span<char, kTitleBufferSize> buffer) {
   const std::optional<WindowHandle> window = platform.FindPlayerWindow(kPlayerWindowClass);
   if (!window) return {};
   const std::intptr_t position =
@@ -51,7 +52,6 @@ std::string ReadCurrentTitle(PlayerPlatform& platform) {
   const std::optional<ProcessHandle> handle =
       platform.OpenPlayerProcess(kProcessVmRead, process_id);
   if (!handle) return {};
-  std::array<char, kTitleBufferSize> buffer{};
   const std::optional<std::size_t> bytes_read =
       platform.ReadPlayerMemory(*handle, static_cast<std::uintptr_t>(title_address), buffer);
   platform.CloseProcess(*handle);
@@ -60,8 +60,7 @@ std::string ReadCurrentTitle(PlayerPlatform& platform) {
   // Only the bytes the read filled count, and the title keeps room for its
   // NUL even when the buffer holds none.
   const std::string_view filled(buffer.data(), std::min(*bytes_read, buffer.size()));
-  const std::string_view title = filled.substr(0, filled.find('\0'));
-  return std::string(title.substr(0, kTitleBufferSize - 1));
+  return host_plugin::Slice(filled, 0, std::min(filled.find('\0'), kTitleBufferSize - 1));
 }
 
 void WriteTrackReport(std::string_view title, host_plugin::ReplyWriter& reply) {
@@ -73,7 +72,8 @@ void WriteTrackReport(std::string_view title, host_plugin::ReplyWriter& reply) {
 }
 
 void ReportCurrentTrack(PlayerPlatform& platform, host_plugin::ReplyWriter& reply) {
-  WriteTrackReport(ReadCurrentTitle(platform), reply);
+  char title[kTitleBufferSize];
+  WriteTrackReport(ReadCurrentTitle(platform, title), reply);
 }
 
 }  // namespace player_remote

@@ -6,7 +6,7 @@
 #define PLAYER_REMOTE_PLAYER_REMOTE_H_
 
 #include <cstdint>
-#include <string>
+#include <span>
 #include <string_view>
 
 #include "host_plugin/reply_writer.h"
@@ -30,16 +30,16 @@ enum class PlayerCommand { kPlay, kPause, kStop, kPrev, kNext, kVolUp, kVolDown,
 // Sends the player window the command's one message and drops the answer:
 // WM_COMMAND with the command number for Play to VolDown, the set-volume
 // request with volume 0 for Mute. With no player window nothing is sent.
-// Writes no reply.
-void SendPlayerCommand(PlayerPlatform& platform, PlayerCommand command,
-                       host_plugin::ReplyWriter& reply);
+void SendPlayerCommand(PlayerPlatform& platform, PlayerCommand command);
 
-// Returns the title of the current playlist entry as the player holds it:
-// the bytes of one 256-byte read up to the first NUL, at most 255 of them,
-// and never a byte the read did not fill. Returns "" when there is no
-// player window, the process cannot be opened or the read fails. A process
-// handle that was opened is closed before it returns, on every path.
-std::string ReadCurrentTitle(PlayerPlatform& platform);
+// Returns the title of the current playlist entry as the player holds it,
+// read into `buffer`: the bytes of one 256-byte read up to the first NUL,
+// at most 255 of them, and never a byte the read did not fill. Returns ""
+// when there is no player window, the process cannot be opened or the read
+// fails. A process handle that was opened is closed before it returns, on
+// every path.
+std::string_view ReadCurrentTitle(PlayerPlatform& platform,
+                                  std::span<char, kTitleBufferSize> buffer);
 
 // Writes the two-command track report: a /showme of the
 // title and a /var that stores it in TunokCurrentTrack, the title in its

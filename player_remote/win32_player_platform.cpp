@@ -4,8 +4,6 @@
 #define NOMINMAX
 #include <windows.h>
 
-#include <string>
-
 #include "player_remote/player_platform.h"
 
 namespace player_remote {
@@ -19,9 +17,8 @@ HANDLE ToHandle(ProcessHandle process) {
 
 class Win32PlayerPlatform final : public PlayerPlatform {
  public:
-  std::optional<WindowHandle> FindPlayerWindow(std::string_view window_class) override {
-    const std::string class_name(window_class);
-    HWND window = FindWindowA(class_name.c_str(), nullptr);
+  std::optional<WindowHandle> FindPlayerWindow(const char* window_class) override {
+    HWND window = FindWindowA(window_class, nullptr);
     if (window == nullptr) return std::nullopt;
     return WindowHandle{reinterpret_cast<UINT_PTR>(window)};
   }
@@ -58,8 +55,8 @@ class Win32PlayerPlatform final : public PlayerPlatform {
   void CloseProcess(ProcessHandle process) override { CloseHandle(ToHandle(process)); }
 };
 
-// A namespace-scope object, not a function-local static, whose first use
-// would take a lock of the C++ runtime that the DLL's unload never frees.
+// A namespace-scope object, not a function-local static, which would need a
+// lock at its first use.
 Win32PlayerPlatform system_platform;
 
 }  // namespace

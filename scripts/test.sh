@@ -89,9 +89,7 @@ else
 fi
 
 missing=()
-# Both thread models: posix for the test programs, win32 for the shipped DLLs.
-{ command -v i686-w64-mingw32-g++-posix && command -v i686-w64-mingw32-g++-win32; } >/dev/null ||
-  missing+=("MinGW-w64 (g++-mingw-w64-i686)")
+command -v i686-w64-mingw32-g++-posix >/dev/null || missing+=("MinGW-w64 (g++-mingw-w64-i686)")
 command -v wine >/dev/null || missing+=("Wine (wine, wine32:i386)")
 [[ -n "${DISPLAY:-}" ]] || command -v xvfb-run >/dev/null || missing+=("a display or Xvfb (xvfb, xauth)")
 command -v python3 >/dev/null || missing+=("Python 3 for the release zip (python3)")

@@ -12,18 +12,18 @@ namespace {
 
 std::vector<std::string> Keys(AbbrTable& table) {
   std::vector<std::string> keys;
-  for (AbbrEntry* e = table.First(); e != nullptr; e = table.Next()) keys.push_back(e->key);
+  for (AbbrEntry* e = table.First(); e != nullptr; e = table.Next()) keys.push_back(std::string(e->key.view()));
   return keys;
 }
 
 std::vector<std::string> Abbrs(AbbrTable& table) {
   std::vector<std::string> abbrs;
-  for (AbbrEntry* e = table.First(); e != nullptr; e = table.Next()) abbrs.push_back(e->abbr);
+  for (AbbrEntry* e = table.First(); e != nullptr; e = table.Next()) abbrs.push_back(std::string(e->abbr.view()));
   return abbrs;
 }
 
 void FillSix(AbbrTable& table) {
-  for (const char* key : {"A", "B", "C", "D", "E", "F"}) table.Set(key, std::string(key) + "x");
+  for (const char* key : {"A", "B", "C", "D", "E", "F"}) EXPECT_TRUE(table.Set(key, std::string(key) + "x"));
 }
 
 TEST(AbbrTableTest, DefaultTablesWalkInTheirOrder) {
@@ -81,7 +81,7 @@ TEST(AbbrTableTest, FindTellsApartKeysThatDifferAnywhere) {
                                    "SAVING_THROW_VS_",
                                    "SAVING_THROW_VS_D"};
   AbbrTable table;
-  for (const std::string_view key : keys) table.Set(key, "is " + std::string(key));
+  for (const std::string_view key : keys) EXPECT_TRUE(table.Set(key, "is " + std::string(key)));
   for (const std::string_view key : keys) {
     const AbbrEntry* entry = table.Find(key);
     ASSERT_NE(entry, nullptr) << "'" << key << "'";
@@ -97,13 +97,13 @@ TEST(AbbrTableTest, FindTellsApartKeysThatDifferAnywhere) {
 TEST(AbbrTableTest, SetChangesInPlaceOrAppends) {
   AbbrTable table;
   FillSix(table);
-  table.Set("C", "new");
+  EXPECT_TRUE(table.Set("C", "new"));
   EXPECT_EQ(table.count(), 6);
   EXPECT_EQ(Keys(table), (std::vector<std::string>{"A", "B", "C", "D", "E", "F"}));
   EXPECT_EQ(table.Find("C")->abbr, "new");
 
   table.First();
-  table.Set("G", "Gx");  // an append does not move the cursor
+  EXPECT_TRUE(table.Set("G", "Gx"));  // an append does not move the cursor
   EXPECT_EQ(table.cursor(), 0);
   EXPECT_EQ(table.count(), 7);
   EXPECT_EQ(Keys(table).back(), "G");
@@ -111,8 +111,8 @@ TEST(AbbrTableTest, SetChangesInPlaceOrAppends) {
 
 TEST(AbbrTableTest, EmptyKeyAndAbbreviationAreOrdinaryTexts) {
   AbbrTable table;
-  table.Set("", "");
-  table.Set("K", "");
+  EXPECT_TRUE(table.Set("", ""));
+  EXPECT_TRUE(table.Set("K", ""));
   ASSERT_NE(table.Find(""), nullptr);
   EXPECT_EQ(table.Find("")->abbr, "");
   EXPECT_EQ(table.count(), 2);
@@ -132,25 +132,32 @@ TEST(AbbrTableTest, RemoveClosesTheGapAndKeepsTheCursorIndex) {
   EXPECT_EQ(table.cursor(), 3);
   EXPECT_EQ(table.count(), 5);
 
-  table.Set("C", "back");
+  EXPECT_TRUE(table.Set("C", "back"));
   EXPECT_EQ(Keys(table).back(), "C");
 }
 
-TEST(AbbrTableTest, RemovedEntriesDoNotInvalidateOthers) {
+// Entries move when the table closes a gap or grows; their texts do not,
+// so a view of a key or an abbreviation outlives both.
+TEST(AbbrTableTest, TextsStayWhereTheyAreWhileEntriesMove) {
   AbbrTable table;
   FillSix(table);
-  AbbrEntry* f = table.Find("F");
+  table.AddConstant("CONST", "c");
+  const std::string_view f_key = table.Find("F")->key;
+  const std::string_view f_abbr = table.Find("F")->abbr;
+  const std::string_view const_abbr = table.Find("CONST")->abbr;
   table.Remove("A");
-  for (int i = 0; i < 100; ++i) table.Set("grow" + std::to_string(i), "x");
-  EXPECT_EQ(f->key, "F");
-  EXPECT_EQ(table.Find("F"), f);
+  for (int i = 0; i < 100; ++i) EXPECT_TRUE(table.Set("grow" + std::to_string(i), "x"));
+  EXPECT_EQ(f_key, "F");
+  EXPECT_EQ(f_abbr, "Fx");
+  EXPECT_EQ(table.Find("F")->key.view().data(), f_key.data());
+  EXPECT_EQ(table.Find("CONST")->abbr.view().data(), const_abbr.data());
 }
 
 TEST(AbbrTableTest, WalkEndsAndStaysEnded) {
   AbbrTable table;
   EXPECT_EQ(table.First(), nullptr);
   EXPECT_EQ(table.Next(), nullptr);
-  table.Set("only", "o");
+  EXPECT_TRUE(table.Set("only", "o"));
   ASSERT_NE(table.First(), nullptr);
   EXPECT_EQ(table.Next(), nullptr);
   EXPECT_EQ(table.Next(), nullptr);
@@ -163,15 +170,15 @@ TEST(AbbrTableTest, GrowsByTenPastTheReservedTwentyWithoutLimit) {
   std::vector<std::string> expected;
   for (int i = 0; i < 20; ++i) {
     expected.push_back("K" + std::to_string(i));
-    table.Set(expected.back(), "v");
+    EXPECT_TRUE(table.Set(expected.back(), "v"));
   }
   EXPECT_EQ(table.capacity(), 20u);
-  table.Set("K20", "v");
+  EXPECT_TRUE(table.Set("K20", "v"));
   expected.push_back("K20");
   EXPECT_EQ(table.capacity(), 30u);
   for (int i = 21; i < 250; ++i) {
     expected.push_back("K" + std::to_string(i));
-    table.Set(expected.back(), "v");
+    EXPECT_TRUE(table.Set(expected.back(), "v"));
   }
   EXPECT_EQ(table.count(), 250);
   EXPECT_EQ(Keys(table), expected);

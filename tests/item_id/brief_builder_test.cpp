@@ -39,7 +39,7 @@ constexpr std::string_view kRunedLongswordBrief =
     "Cond(excellent)";
 
 void Fill(IdState& state, const Fields& fields) {
-  for (const auto& [f, text] : fields) state.field(f).assign(text);
+  for (const auto& [f, text] : fields) ASSERT_TRUE(state.field(f).assign(text));
 }
 
 struct BriefCase {
@@ -106,8 +106,8 @@ TEST(BriefBuilderTest, ComposesThePiecesInOrder) {
     IdState state;
     if (c.from_longsword) Fill(state, kRunedLongsword);
     Fill(state, c.fields);
-    for (const auto& [key, abbr] : c.abbrs) state.abbrTypeTable.Set(key, abbr);
-    BuildBrief(state);
+    for (const auto& [key, abbr] : c.abbrs) ASSERT_TRUE(state.abbrTypeTable.Set(key, abbr));
+    ASSERT_EQ(BuildBrief(state), host_plugin::CallOutcome::kDone);
     EXPECT_EQ(state.brief, c.expected) << c.what;
   }
 }
@@ -132,17 +132,17 @@ TEST(BriefBuilderTest, FieldTextsGoInHostSafe) {
   };
   for (const InjectionCase& c : cases) {
     IdState state;
-    state.field(F::kName).assign(c.name);
-    BuildBrief(state);
+    ASSERT_TRUE(state.field(F::kName).assign(c.name));
+    ASSERT_EQ(BuildBrief(state), host_plugin::CallOutcome::kDone);
     EXPECT_EQ(state.brief, c.expected) << "name '" << c.name << "'";
   }
 }
 
 TEST(BriefBuilderTest, EveryFieldOfTheLayoutIsEscapedButNoLabel) {
   IdState state;
-  for (InlineText& text : state.fields) text = "%l;";
-  state.abbrTypeTable.Set("Level", "L;v");
-  BuildBrief(state);
+  for (InlineText& text : state.fields) ASSERT_TRUE(text.assign("%l;"));
+  ASSERT_TRUE(state.abbrTypeTable.Set("Level", "L;v"));
+  ASSERT_EQ(BuildBrief(state), host_plugin::CallOutcome::kDone);
   EXPECT_EQ(state.brief,
             "%l\\;: L;v(%l\\;) Loc(%l\\;) Ac(%l\\;) %l\\;d%l\\; %l\\;(%l\\;) %l\\;(%l\\;) %l\\; "
             "%l\\; Cond(%l\\;)");
@@ -151,8 +151,8 @@ TEST(BriefBuilderTest, EveryFieldOfTheLayoutIsEscapedButNoLabel) {
 // The leading '/' rule holds for each field on its own, wherever it stands.
 TEST(BriefBuilderTest, EachFieldIsHostSafeOnItsOwn) {
   IdState state;
-  for (InlineText& text : state.fields) text = "\r/x\n";
-  BuildBrief(state);
+  for (InlineText& text : state.fields) ASSERT_TRUE(text.assign("\r/x\n"));
+  ASSERT_EQ(BuildBrief(state), host_plugin::CallOutcome::kDone);
   EXPECT_EQ(
       state.brief,
       " \\/x : Lev( \\/x ) Loc( \\/x ) Ac( \\/x )  \\/x d \\/x   \\/x ( \\/x )  \\/x ( \\/x ) "
@@ -165,31 +165,29 @@ TEST(BriefBuilderTest, MissingLabelKeysFallBackToTheDefaultLabels) {
   for (std::string_view key : {"Level", "Location", "Armor Class", "Condition"}) {
     ASSERT_TRUE(state.abbrTypeTable.Remove(key)) << key;
   }
-  BuildBrief(state);
+  ASSERT_EQ(BuildBrief(state), host_plugin::CallOutcome::kDone);
   EXPECT_EQ(state.brief, kRunedLongswordBrief);
 }
 
 TEST(BriefBuilderTest, LabelsAreLookedUpAtEveryCall) {
   IdState state;
-  state.field(F::kLevel) = "1";
-  BuildBrief(state);
+  ASSERT_TRUE(state.field(F::kLevel).assign("1"));
+  ASSERT_EQ(BuildBrief(state), host_plugin::CallOutcome::kDone);
   EXPECT_EQ(state.brief, ": Lev(1) Loc()");
-  state.abbrTypeTable.Find("Level")->abbr = "Lv";
-  BuildBrief(state);
+  ASSERT_TRUE(state.abbrTypeTable.Set("Level", "Lv"));
+  ASSERT_EQ(BuildBrief(state), host_plugin::CallOutcome::kDone);
   EXPECT_EQ(state.brief, ": Lv(1) Loc()");
 }
 
 TEST(BriefBuilderTest, RebuildsFromNothingInTheSameStorage) {
   IdState state;
   Fill(state, kRunedLongsword);
-  BuildBrief(state);
+  ASSERT_EQ(BuildBrief(state), host_plugin::CallOutcome::kDone);
   const char* storage = state.brief.data();
-  BuildBrief(state);
+  ASSERT_EQ(BuildBrief(state), host_plugin::CallOutcome::kDone);
   EXPECT_EQ(state.brief, kRunedLongswordBrief);
-  char reply[1] = "";
-  host_plugin::ReplyWriter writer(reply, sizeof reply);
-  ClearItem(state, writer);
-  BuildBrief(state);
+  ClearItem(state);
+  ASSERT_EQ(BuildBrief(state), host_plugin::CallOutcome::kDone);
   EXPECT_EQ(state.brief, ": Loc()");
   EXPECT_EQ(state.brief.data(), storage);
 }

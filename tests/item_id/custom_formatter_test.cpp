@@ -21,16 +21,16 @@ using test_support::GuardedReply;
 
 // The runed longsword without its affects, effects and condition.
 void FillRunedLongsword(IdState& state) {
-  state.field(F::kName) = "a runed longsword";
-  state.field(F::kLevel) = "25";
-  state.field(F::kLocations) = "take wield";
-  state.field(F::kAcap) = "2";
-  state.field(F::kDiceCount) = "3";
-  state.field(F::kDiceSides) = "6";
-  state.field(F::kAttributes) = "!T 2H";
-  state.field(F::kType) = "WEAPON";
-  state.field(F::kValue) = "850";
-  state.field(F::kWeight) = "12";
+  ASSERT_TRUE(state.field(F::kName).assign("a runed longsword"));
+  ASSERT_TRUE(state.field(F::kLevel).assign("25"));
+  ASSERT_TRUE(state.field(F::kLocations).assign("take wield"));
+  ASSERT_TRUE(state.field(F::kAcap).assign("2"));
+  ASSERT_TRUE(state.field(F::kDiceCount).assign("3"));
+  ASSERT_TRUE(state.field(F::kDiceSides).assign("6"));
+  ASSERT_TRUE(state.field(F::kAttributes).assign("!T 2H"));
+  ASSERT_TRUE(state.field(F::kType).assign("WEAPON"));
+  ASSERT_TRUE(state.field(F::kValue).assign("850"));
+  ASSERT_TRUE(state.field(F::kWeight).assign("12"));
 }
 
 std::string Format(const IdState& state, std::string_view format,
@@ -109,7 +109,7 @@ TEST(CustomFormatterTest, EachLetterStandsForItsField) {
   for (const Token& t : tokens) {
     IdState state;
     // Spaces only: a field that is not empty.
-    state.field(t.field) = "  ";
+    ASSERT_TRUE(state.field(t.field).assign("  "));
     const std::string format = std::string("<%") + t.letter + ">";
     EXPECT_EQ(Format(state, format), "<  >") << format;
   }
@@ -131,8 +131,8 @@ TEST(CustomFormatterTest, FieldTextsGoInHostSafeAndUninterpreted) {
   };
   for (const Injection& c : injections) {
     IdState state;
-    state.field(F::kLevel) = "25";
-    state.field(F::kName).assign(c.name);
+    ASSERT_TRUE(state.field(F::kLevel).assign("25"));
+    ASSERT_TRUE(state.field(F::kName).assign(c.name));
     EXPECT_EQ(Format(state, "say %n!"), c.expected) << "name '" << c.name << "'";
   }
 }
@@ -156,7 +156,7 @@ TEST(CustomFormatterTest, NoFieldStartsACommandOrSplitsTheLine) {
   };
   for (const auto& c : cases) {
     IdState state;
-    state.field(F::kName).assign(c.name);
+    ASSERT_TRUE(state.field(F::kName).assign(c.name));
     EXPECT_EQ(Format(state, c.format), c.expected)
         << "'" << c.format << "' with '" << c.name << "'";
   }
@@ -165,7 +165,7 @@ TEST(CustomFormatterTest, NoFieldStartsACommandOrSplitsTheLine) {
 TEST(CustomFormatterTest, LimitIsTestedBeforeEachStepOnEscapedBytes) {
   constexpr std::size_t kRoomy = 8192;
   IdState state;
-  state.field(F::kName) = "a runed longsword";
+  ASSERT_TRUE(state.field(F::kName).assign("a runed longsword"));
   const std::string letters_4999(4999, 'x');
   const std::string letters_5000(5000, 'x');
   EXPECT_EQ(Format(state, std::string(6000, 'x'), kRoomy), letters_5000);
@@ -174,7 +174,7 @@ TEST(CustomFormatterTest, LimitIsTestedBeforeEachStepOnEscapedBytes) {
   EXPECT_EQ(Format(state, letters_5000 + "%n", kRoomy), letters_5000);
 
   // 2500 escaped bytes fill the limit: nothing after them is copied.
-  state.field(F::kName) = std::string(2500, ';');
+  ASSERT_TRUE(state.field(F::kName).assign(std::string(2500, ';')));
   std::string escaped;
   for (int i = 0; i < 2500; ++i) escaped += "\\;";
   EXPECT_EQ(Format(state, "%nabc", kRoomy), escaped);
@@ -183,22 +183,23 @@ TEST(CustomFormatterTest, LimitIsTestedBeforeEachStepOnEscapedBytes) {
 TEST(CustomFormatterTest, FullReplyEndsTheTextAndIsStillTrimmed) {
   IdState state;
   // Capacity 12 holds 11 bytes.
-  state.field(F::kName) = "ab cd efgh  ijkl";
+  ASSERT_TRUE(state.field(F::kName).assign("ab cd efgh  ijkl"));
   EXPECT_EQ(Format(state, "%n", 12), "ab cd efgh");
-  state.field(F::kName) = "ab cd efghijkl";
+  ASSERT_TRUE(state.field(F::kName).assign("ab cd efghijkl"));
   EXPECT_EQ(Format(state, "%n %s", 12), "ab cd efghi");
-  state.field(F::kName) = "ab cd efgh;";
+  ASSERT_TRUE(state.field(F::kName).assign("ab cd efgh;"));
   EXPECT_EQ(Format(state, "%n", 12), "ab cd efgh");
 }
 
 TEST(CustomFormatterTest, ChangesNoFieldAndNotTheBrief) {
   IdState state;
   FillRunedLongsword(state);
-  BuildBrief(state);
-  const auto fields = state.fields;
+  ASSERT_EQ(BuildBrief(state), host_plugin::CallOutcome::kDone);
+  std::vector<std::string> fields;
+  for (const InlineText& field : state.fields) fields.emplace_back(field.view());
   const std::string brief(state.brief);
   Format(state, "say %n %s %c %l %% %");
-  EXPECT_EQ(state.fields, fields);
+  for (std::size_t i = 0; i < kItemFieldCount; ++i) EXPECT_EQ(state.fields[i], fields[i]) << i;
   EXPECT_EQ(state.brief, brief);
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "tests/support/failing_storage.h"
+
 namespace item_id {
 namespace {
 
@@ -31,14 +33,14 @@ TEST(InlineTextTest, TextsUpToTheInlineCapacityStayInside) {
   EXPECT_TRUE(text.empty());
   EXPECT_TRUE(HeldInline(text));
   for (const std::size_t size : {std::size_t{0}, std::size_t{1}, kInline - 1, kInline}) {
-    text = Pattern(size);
+    ASSERT_TRUE(text.assign(Pattern(size)));
     EXPECT_EQ(text, Pattern(size)) << size;
     EXPECT_EQ(text.size(), size);
     EXPECT_TRUE(HeldInline(text)) << size;
   }
   text.clear();
   const std::string expected = Pattern(kInline);
-  for (const char c : expected) text.push_back(c);
+  for (const char c : expected) ASSERT_TRUE(text.push_back(c));
   EXPECT_EQ(text, expected);
   EXPECT_TRUE(HeldInline(text));
   EXPECT_EQ(text.capacity(), kInline);
@@ -48,22 +50,22 @@ TEST(InlineTextTest, TextsUpToTheInlineCapacityStayInside) {
 // allocated again and the bytes stay where they are.
 TEST(InlineTextTest, StorageOnceGrownIsKept) {
   InlineText text;
-  text.assign(Pattern(kInline + 1));
+  ASSERT_TRUE(text.assign(Pattern(kInline + 1)));
   EXPECT_EQ(text, Pattern(kInline + 1));
   EXPECT_FALSE(HeldInline(text));
   const char* storage = text.data();
   const std::size_t capacity = text.capacity();
   ASSERT_GE(capacity, kInline + 1);
 
-  text.assign("short");
+  ASSERT_TRUE(text.assign("short"));
   EXPECT_EQ(text, "short");
-  text.resize(2);
+  ASSERT_TRUE(text.resize(2));
   EXPECT_EQ(text, "sh");
-  text.append(Pattern(capacity - 2));
+  ASSERT_TRUE(text.append(Pattern(capacity - 2)));
   EXPECT_EQ(text, "sh" + Pattern(capacity - 2));
   text.clear();
   EXPECT_TRUE(text.empty());
-  text.assign(Pattern(capacity, 'A'));
+  ASSERT_TRUE(text.assign(Pattern(capacity, 'A')));
   EXPECT_EQ(text, Pattern(capacity, 'A'));
   EXPECT_EQ(text.data(), storage);
   EXPECT_EQ(text.capacity(), capacity);
@@ -77,7 +79,7 @@ TEST(InlineTextTest, AppendsGrowTheStorageAndKeepTheText) {
   for (int i = 0; i < 40; ++i) {
     const std::string piece =
         Pattern(static_cast<std::size_t>(i * 3 + 1), static_cast<char>('a' + i));
-    text.append(piece);
+    ASSERT_TRUE(text.append(piece));
     expected += piece;
     ASSERT_EQ(text, expected) << i;
   }
@@ -102,13 +104,13 @@ TEST(InlineTextTest, ViewsOfItselfAreCopiedAsTheyWere) {
   };
   for (const Case& c : cases) {
     InlineText text;
-    text.assign(Pattern(c.size));
+    ASSERT_TRUE(text.assign(Pattern(c.size)));
     const std::string before(text.view());
     const std::string_view part = text.view().substr(c.from, c.length);
     if (c.append) {
-      text.append(part);
+      ASSERT_TRUE(text.append(part));
     } else {
-      text.assign(part);
+      ASSERT_TRUE(text.assign(part));
     }
     const std::string expected =
         c.append ? before + before.substr(c.from, c.length) : before.substr(c.from, c.length);
@@ -120,41 +122,54 @@ TEST(InlineTextTest, ViewsOfItselfAreCopiedAsTheyWere) {
 TEST(InlineTextTest, ResizeKeepsTheBytesBeforeTheNewEnd) {
   for (const std::size_t grown : {kInline - 5, kInline + 1, kInline * 3}) {
     InlineText text;
-    text.assign(Pattern(10));
-    text.resize(grown);
+    ASSERT_TRUE(text.assign(Pattern(10)));
+    ASSERT_TRUE(text.resize(grown));
     ASSERT_EQ(text.size(), grown);
     EXPECT_EQ(text.view().substr(0, 10), Pattern(10)) << grown;
     EXPECT_GE(text.capacity(), grown);
     std::memset(text.data() + 10, 'z', grown - 10);
-    text.resize(12);
+    text.truncate(12);
     EXPECT_EQ(text, Pattern(10) + "zz") << grown;
   }
 }
 
-// A copy owns its bytes, inline or on the heap as its length asks.
-TEST(InlineTextTest, CopiesHoldTheirOwnBytes) {
-  for (const std::size_t size : {std::size_t{3}, kInline * 2}) {
-    InlineText original;
-    original.assign(Pattern(size));
-    InlineText copy(original);
-    InlineText assigned;
-    assigned = original;
-    original.assign("changed");
-    EXPECT_EQ(copy, Pattern(size));
-    EXPECT_EQ(assigned, copy);
-    EXPECT_EQ(HeldInline(copy), size <= kInline);
-    const InlineText& itself = assigned;
-    assigned = itself;
-    EXPECT_EQ(assigned, Pattern(size));
+// Whichever operation needs storage that cannot be had, the text keeps its
+// bytes, its storage and its capacity, inline or on the heap.
+TEST(InlineTextTest, RefusedStorageLeavesTheTextAsItWas) {
+  struct Operation {
+    const char* what;
+    bool (*run)(InlineText& text, std::size_t grown);
+  };
+  const Operation operations[] = {
+      {"assign", [](InlineText& t, std::size_t n) { return t.assign(Pattern(n, 'A')); }},
+      {"append", [](InlineText& t, std::size_t n) { return t.append(Pattern(n - t.size(), 'A')); }},
+      {"push_back", [](InlineText& t, std::size_t) { return t.push_back('A'); }},
+      {"reserve", [](InlineText& t, std::size_t n) { return t.reserve(n); }},
+      {"resize", [](InlineText& t, std::size_t n) { return t.resize(n); }},
+  };
+  for (const Operation& op : operations) {
+    // Each text fills its storage, so one byte more needs more.
+    for (const std::size_t size : {kInline, kInline * 2}) {
+      InlineText text;
+      ASSERT_TRUE(text.assign(Pattern(size)));
+      const char* storage = text.data();
+      const std::size_t capacity = text.capacity();
+      test_support::StorageRefusal refusal(1, true);
+      EXPECT_FALSE(op.run(text, capacity + 1)) << op.what << " " << size;
+      EXPECT_TRUE(refusal.refused());
+      EXPECT_EQ(text, Pattern(size)) << op.what << " " << size;
+      EXPECT_EQ(text.data(), storage) << op.what << " " << size;
+      EXPECT_EQ(text.capacity(), capacity) << op.what << " " << size;
+    }
   }
 }
 
 TEST(InlineTextTest, AnEmptyViewWithoutDataIsTheEmptyText) {
   InlineText text;
-  text.assign("x");
-  text.append(std::string_view());
+  ASSERT_TRUE(text.assign("x"));
+  ASSERT_TRUE(text.append(std::string_view()));
   EXPECT_EQ(text, "x");
-  text.assign(std::string_view());
+  ASSERT_TRUE(text.assign(std::string_view()));
   EXPECT_TRUE(text.empty());
 }
 

@@ -5,7 +5,6 @@
 #include <utility>
 #include <vector>
 
-#include "host_plugin/reply_writer.h"
 #include "item_id/id_state.h"
 #include "item_id/item_setters.h"
 
@@ -14,15 +13,10 @@ namespace {
 
 using F = ItemField;
 
-// Runs one setter, as its export does, with a reply it must leave alone.
+// Runs one setter, which must find the storage it needs.
 template <typename Setter, typename... Inputs>
 void RunSetter(Setter setter, IdState& state, Inputs... inputs) {
-  char reply[2] = "";
-  reply[1] = 'x';
-  host_plugin::ReplyWriter writer(reply, sizeof reply);
-  setter(state, inputs..., writer);
-  EXPECT_EQ(reply[0], '\0');
-  EXPECT_EQ(reply[1], 'x');
+  EXPECT_EQ(setter(state, inputs...), host_plugin::CallOutcome::kDone);
 }
 
 struct PairCase {
@@ -112,7 +106,7 @@ TEST(ItemSettersTest, AffectWithEmptyStoredNameLeavesSlotOneFree) {
   RunSetter(SetAffect, state, ",+2");
   EXPECT_EQ(state.field(F::kAffectName1), "");
   EXPECT_EQ(state.field(F::kAffectMod1), "+2");
-  state.affectTable.Set("ARMOR", "");
+  ASSERT_TRUE(state.affectTable.Set("ARMOR", ""));
   RunSetter(SetAffect, state, "ARMOR,-5");
   EXPECT_EQ(state.field(F::kAffectMod1), "-5");
   RunSetter(SetAffect, state, "DAMROLL,+3");
@@ -153,9 +147,9 @@ TEST(ItemSettersTest, WordListsTranslateWordsSplitAtSpaces) {
 
 TEST(ItemSettersTest, WordListAppendsAbbreviationsAsTheyStand) {
   IdState state;
-  state.attributeTable.Set("GLOW", "");
-  state.attributeTable.Set("HUM", "h m");
-  state.attributeTable.Set("NoBits", "NB");
+  ASSERT_TRUE(state.attributeTable.Set("GLOW", ""));
+  ASSERT_TRUE(state.attributeTable.Set("HUM", "h m"));
+  ASSERT_TRUE(state.attributeTable.Set("NoBits", "NB"));
   RunSetter(SetAttributes, state, "GLOW HUM NoBits GLOW");
   EXPECT_EQ(state.field(F::kAttributes), " h m");
 }
@@ -163,7 +157,7 @@ TEST(ItemSettersTest, WordListAppendsAbbreviationsAsTheyStand) {
 TEST(ItemSettersTest, TranslationHappensWhenTheSetterRuns) {
   IdState state;
   RunSetter(SetAttributes, state, "ANTI_MAGE");
-  state.attributeTable.Set("ANTI_MAGE", "noM");
+  ASSERT_TRUE(state.attributeTable.Set("ANTI_MAGE", "noM"));
   EXPECT_EQ(state.field(F::kAttributes), "!M");
   RunSetter(SetAttributes, state, "ANTI_MAGE");
   EXPECT_EQ(state.field(F::kAttributes), "noM");
@@ -199,9 +193,9 @@ TEST(ItemSettersTest, ClearEmptiesEveryFieldAndKeepsTablesAndBrief) {
   for (std::size_t i = 0; i < kItemFieldCount; ++i) {
     RunSetter(SetPlain, state, static_cast<F>(i), "v" + std::to_string(i));
   }
-  state.brief = "kept";
-  state.attributeTable.Set("ANTI_MAGE", "noM");
-  RunSetter(ClearItem, state);
+  ASSERT_TRUE(state.brief.assign("kept"));
+  ASSERT_TRUE(state.attributeTable.Set("ANTI_MAGE", "noM"));
+  ClearItem(state);
   for (const InlineText& text : state.fields) EXPECT_EQ(text, "");
   EXPECT_EQ(state.brief, "kept");
   EXPECT_EQ(state.attributeTable.Find("ANTI_MAGE")->abbr, "noM");

@@ -16,6 +16,7 @@
 namespace item_id {
 namespace {
 
+using host_plugin::CallOutcome;
 using host_plugin::ReplyWriter;
 using test_support::GuardedReply;
 
@@ -158,7 +159,9 @@ TEST(TableCommandsTest, EditsSplitAtTheFirstCommaAndTrimNothing) {
   };
   for (const EditCase& c : cases) {
     IdState state;
-    for (std::string_view edit : c.edits) ApplyEdit(c.subject.command, state, edit);
+    for (std::string_view edit : c.edits) {
+      ASSERT_EQ(ApplyEdit(c.subject.command, state, edit), CallOutcome::kDone) << Describe(c);
+    }
     EXPECT_EQ(Listing(c.subject.command, state),
               Header(c.subject.padded_title) + Rows(c.rows) + std::string(kClosing))
         << Describe(c);
@@ -167,8 +170,8 @@ TEST(TableCommandsTest, EditsSplitAtTheFirstCommaAndTrimNothing) {
 
 TEST(TableCommandsTest, EmptyKeyAndLongKeyRowsKeepTheColumnRule) {
   IdState state;
-  ApplyEdit(kAttributesCommand, state, ",X");
-  ApplyEdit(kAttributesCommand, state, "KEY_OF_EIGHTEEN_CH,Y");
+  ASSERT_EQ(ApplyEdit(kAttributesCommand, state, ",X"), CallOutcome::kDone);
+  ASSERT_EQ(ApplyEdit(kAttributesCommand, state, "KEY_OF_EIGHTEEN_CH,Y"), CallOutcome::kDone);
   const std::string listing = Listing(kAttributesCommand, state);
   EXPECT_NE(listing.find("\x1b[1;36m" + std::string(20, ' ') + "\x1b[0;36mX\n"), std::string::npos);
   EXPECT_NE(listing.find("\x1b[1;36mKEY_OF_EIGHTEEN_CH   \x1b[0;36mY\n"), std::string::npos);
@@ -179,37 +182,33 @@ TEST(TableCommandsTest, EditLeavesTheReplyAsHandedAndEmptyArgsLists) {
   for (std::string_view args : {" ", "GLOW,GL", "GLOW", "INVISIBLE"}) {
     GuardedReply reply;
     ReplyWriter writer(reply.Fresh());
-    RunTableCommand(kEffectsCommand, state, args, writer);
+    ASSERT_EQ(RunTableCommand(kEffectsCommand, state, args, writer), CallOutcome::kDone);
     EXPECT_TRUE(reply.Untouched()) << "'" << args << "'";
   }
   GuardedReply reply;
   ReplyWriter writer(reply.Fresh());
-  RunTableCommand(kEffectsCommand, state, "", writer);
+  ASSERT_EQ(RunTableCommand(kEffectsCommand, state, "", writer), CallOutcome::kDone);
   EXPECT_EQ(reply.Text(), Listing(kEffectsCommand, state));
   EXPECT_EQ(reply.Text().find("INVISIBLE"), std::string_view::npos);
 }
 
 TEST(TableCommandsTest, AffectsEditReachesOnlyLaterItemAffects) {
   IdState state;
-  GuardedReply reply;
-  ReplyWriter writer(reply.Fresh());
-  SetAffect(state, "HITROLL,+2", writer);
-  ApplyEdit(kAffectsCommand, state, "HITROLL,HR");
-  SetAffect(state, "HITROLL,+3", writer);
+  ASSERT_EQ(SetAffect(state, "HITROLL,+2"), CallOutcome::kDone);
+  ASSERT_EQ(ApplyEdit(kAffectsCommand, state, "HITROLL,HR"), CallOutcome::kDone);
+  ASSERT_EQ(SetAffect(state, "HITROLL,+3"), CallOutcome::kDone);
   EXPECT_EQ(state.field(ItemField::kAffectName1), "hit");
   EXPECT_EQ(state.field(ItemField::kAffectName2), "HR");
 }
 
 TEST(TableCommandsTest, AbbrEditReachesTheNextBriefOfAnItemStoredBefore) {
   IdState state;
-  GuardedReply reply;
-  ReplyWriter writer(reply.Fresh());
-  SetPlain(state, ItemField::kName, "a sword", writer);
-  SetPlain(state, ItemField::kLevel, "25", writer);
-  BuildBrief(state);
+  ASSERT_EQ(SetPlain(state, ItemField::kName, "a sword"), CallOutcome::kDone);
+  ASSERT_EQ(SetPlain(state, ItemField::kLevel, "25"), CallOutcome::kDone);
+  ASSERT_EQ(BuildBrief(state), CallOutcome::kDone);
   EXPECT_EQ(state.brief, "a sword: Lev(25) Loc()");
-  ApplyEdit(kAbbrCommand, state, "Level,L");
-  BuildBrief(state);
+  ASSERT_EQ(ApplyEdit(kAbbrCommand, state, "Level,L"), CallOutcome::kDone);
+  ASSERT_EQ(BuildBrief(state), CallOutcome::kDone);
   EXPECT_EQ(state.brief, "a sword: L(25) Loc()");
 }
 
@@ -229,8 +228,8 @@ TEST(TableCommandsTest, ListingThatDoesNotFitKeepsWholeRowsAndItsClosing) {
 TEST(TableCommandsTest, ListingStopsAtTheFirstRowThatDoesNotFit) {
   IdState state;
   const std::size_t capacity = 2048;
-  state.effectTable.Set("HUGE", std::string(capacity, 'h'));
-  state.effectTable.Set("SMALL", "s");
+  ASSERT_TRUE(state.effectTable.Set("HUGE", std::string(capacity, 'h')));
+  ASSERT_TRUE(state.effectTable.Set("SMALL", "s"));
   const std::string listing = Listing(kEffectsCommand, state, capacity);
   EXPECT_EQ(listing,
             Header("Effect Name         ") + Rows(kDefaultEffectRows) + std::string(kClosing));

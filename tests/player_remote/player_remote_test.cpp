@@ -38,12 +38,9 @@ std::string TrackInfo(ScriptedPlayerPlatform& platform) {
   return std::string(reply.Text());
 }
 
-// Sends `command` as its export does, with a reply it must leave alone.
+// Sends `command` as its export does.
 void Send(ScriptedPlayerPlatform& platform, PlayerCommand command) {
-  test_support::GuardedReply reply;
-  host_plugin::ReplyWriter writer(reply.Fresh());
-  SendPlayerCommand(platform, command, writer);
-  EXPECT_TRUE(reply.Untouched());
+  SendPlayerCommand(platform, command);
 }
 
 struct CommandCase {
@@ -110,7 +107,8 @@ TEST(PlayerRemoteTest, TitleIsTheFilledBytesBeforeTheFirstNulAtMost255) {
     ScriptedPlayerPlatform platform;
     platform.memory = c.memory;
     platform.reported_bytes = c.reported_bytes;
-    EXPECT_EQ(ReadCurrentTitle(platform), c.title) << c.what;
+    char buffer[player_remote::kTitleBufferSize];
+    EXPECT_EQ(ReadCurrentTitle(platform, buffer), c.title) << c.what;
     EXPECT_EQ(platform.calls, kFullTrackInfoCalls) << c.what;
   }
 }

@@ -21,8 +21,7 @@ std::string Id(Handle handle) {
 
 }  // namespace
 
-std::optional<WindowHandle> ScriptedPlayerPlatform::FindPlayerWindow(
-    std::string_view window_class) {
+std::optional<WindowHandle> ScriptedPlayerPlatform::FindPlayerWindow(const char* window_class) {
   calls.push_back("Find(" + std::string(window_class) + ")");
   return window;
 }

@@ -31,7 +31,7 @@ class ScriptedPlayerPlatform : public PlayerPlatform {
   // One entry per call, e.g. "Send(7, 0x400, 0, 125)" or "Open(0x10, 4242)".
   std::vector<std::string> calls;
 
-  std::optional<WindowHandle> FindPlayerWindow(std::string_view window_class) override;
+  std::optional<WindowHandle> FindPlayerWindow(const char* window_class) override;
   std::intptr_t SendPlayerMessage(WindowHandle window, std::uint32_t message, std::uintptr_t wparam,
                                   std::intptr_t lparam) override;
   std::uint32_t GetWindowProcessId(WindowHandle window) override;
