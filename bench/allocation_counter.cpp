@@ -1,7 +1,13 @@
 #include "bench/allocation_counter.h"
 
-#include <cstdlib>
-#include <new>
+// glibc's own allocator, under the names it exports for programs that put
+// their own malloc in front of it.
+extern "C" {
+void* __libc_malloc(std::size_t size);
+void* __libc_calloc(std::size_t count, std::size_t size);
+void* __libc_realloc(void* memory, std::size_t size);
+void __libc_free(void* memory);
+}
 
 namespace bench {
 namespace {
@@ -9,77 +15,29 @@ namespace {
 // The benchmarks run on one thread; the counter needs no atomics.
 std::size_t allocations = 0;
 
-void* CountedAllocation(std::size_t size) {
-  ++allocations;
-  if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-  throw std::bad_alloc();
-}
-
-void* CountedAlignedAllocation(std::size_t size, std::align_val_t alignment) {
-  ++allocations;
-  const auto align = static_cast<std::size_t>(alignment);
-  // aligned_alloc needs a size that is a multiple of the alignment.
-  const std::size_t rounded = (size + align - 1) / align * align;
-  if (void* memory = std::aligned_alloc(align, rounded == 0 ? align : rounded)) return memory;
-  throw std::bad_alloc();
-}
-
 }  // namespace
 
 std::size_t AllocationCount() { return allocations; }
 
 }  // namespace bench
 
-void* operator new(std::size_t size) { return bench::CountedAllocation(size); }
-void* operator new[](std::size_t size) { return bench::CountedAllocation(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  try {
-    return bench::CountedAllocation(size);
-  } catch (...) {
-    return nullptr;
-  }
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  try {
-    return bench::CountedAllocation(size);
-  } catch (...) {
-    return nullptr;
-  }
-}
-void* operator new(std::size_t size, std::align_val_t alignment) {
-  return bench::CountedAlignedAllocation(size, alignment);
-}
-void* operator new[](std::size_t size, std::align_val_t alignment) {
-  return bench::CountedAlignedAllocation(size, alignment);
-}
-void* operator new(std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
-  try {
-    return bench::CountedAlignedAllocation(size, alignment);
-  } catch (...) {
-    return nullptr;
-  }
-}
-void* operator new[](std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
-  try {
-    return bench::CountedAlignedAllocation(size, alignment);
-  } catch (...) {
-    return nullptr;
-  }
+extern "C" {
+
+void* malloc(std::size_t size) {
+  ++bench::allocations;
+  return __libc_malloc(size);
 }
 
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete[](void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
-void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
-void operator delete(void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
-void operator delete[](void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
-void operator delete(void* memory, std::align_val_t) noexcept { std::free(memory); }
-void operator delete[](void* memory, std::align_val_t) noexcept { std::free(memory); }
-void operator delete(void* memory, std::align_val_t, const std::nothrow_t&) noexcept {
-  std::free(memory);
+void* calloc(std::size_t count, std::size_t size) {
+  ++bench::allocations;
+  return __libc_calloc(count, size);
 }
-void operator delete[](void* memory, std::align_val_t, const std::nothrow_t&) noexcept {
-  std::free(memory);
+
+void* realloc(void* memory, std::size_t size) {
+  ++bench::allocations;
+  return __libc_realloc(memory, size);
 }
-void operator delete(void* memory, std::size_t, std::align_val_t) noexcept { std::free(memory); }
-void operator delete[](void* memory, std::size_t, std::align_val_t) noexcept { std::free(memory); }
+
+void free(void* memory) { __libc_free(memory); }
+
+}  // extern "C"

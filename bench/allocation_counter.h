@@ -1,7 +1,7 @@
-// Counts the heap allocations of the benchmark binary: this binary replaces
-// the global operator new and delete (every form) with versions that count
-// each allocation and then use malloc and free. The plug-in code linked in
-// allocates through them too.
+// Counts the heap allocations of the benchmark binary: this binary puts
+// counting versions of the C library's malloc, calloc and realloc in place
+// of glibc's (which they then call), so every allocation of the process is
+// counted, the plug-in code's own storage and operator new's alike.
 #ifndef BENCH_ALLOCATION_COUNTER_H_
 #define BENCH_ALLOCATION_COUNTER_H_
 
@@ -9,7 +9,7 @@
 
 namespace bench {
 
-// Returns how many times operator new (any form) has run in this process.
+// Returns how many times malloc, calloc or realloc has run in this process.
 std::size_t AllocationCount();
 
 }  // namespace bench

@@ -7,7 +7,7 @@ namespace host_plugin {
 // kDone: the operation did all it does. kNoStorage: storage it needed could
 // not be had, so it changed nothing in the plug-in's state; its export then
 // hands the host back the empty reply (host_plugin/plugin_export.h).
-enum class [[nodiscard]] CallOutcome { kDone, kNoStorage };
+enum class [[nodiscard]] CallOutcome{kDone, kNoStorage};
 
 }  // namespace host_plugin
 

@@ -133,8 +133,7 @@ CallOutcome BuildBrief(IdState& state) {
   return CallOutcome::kDone;
 }
 
-CallOutcome WriteBrief(IdState& state, std::string_view command,
-                       host_plugin::ReplyWriter& reply) {
+CallOutcome WriteBrief(IdState& state, std::string_view command, host_plugin::ReplyWriter& reply) {
   if (BuildBrief(state) == CallOutcome::kNoStorage) return CallOutcome::kNoStorage;
   reply.Append(command);
   reply.AppendHostSafeForm(state.brief);

@@ -1,7 +1,6 @@
 #include "item_id/item_setters.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "host_plugin/text_slices.h"
 #include "item_id/text_rules.h"
@@ -17,11 +16,10 @@ constexpr CallOutcome Stored(bool stored) {
   return stored ? CallOutcome::kDone : CallOutcome::kNoStorage;
 }
 
-// The new list is built behind the one it replaces, which stays whole until
-// the new one is complete, then moved to the front: a list whose storage
-// runs out on the way is left as it was.
-CallOutcome SetWordList(InlineText& list, AbbrTable& table, std::string_view text) {
-  const std::size_t old_size = list.size();
+// Calls `visit` with each word of `text` but "NoBits", translated through
+// `table` where it is a key, in order.
+template <typename Visit>
+void ForEachListedWord(std::string_view text, AbbrTable& table, Visit&& visit) {
   std::size_t pos = 0;
   while (pos < text.size()) {
     if (text[pos] == ' ') {
@@ -33,16 +31,38 @@ CallOutcome SetWordList(InlineText& list, AbbrTable& table, std::string_view tex
     pos = end;
     if (word == "NoBits") continue;
     const AbbrEntry* entry = table.Find(word);
-    if (!list.append(entry != nullptr ? std::string_view(entry->abbr) : word) ||
-        !list.push_back(' ')) {
-      list.truncate(old_size);
-      return CallOutcome::kNoStorage;
-    }
+    visit(entry != nullptr ? std::string_view(entry->abbr) : word);
   }
-  std::size_t new_end = list.size();
-  while (new_end > old_size && IsWhiteSpace(list.data()[new_end - 1])) --new_end;
-  std::memmove(list.data(), list.data() + old_size, new_end - old_size);
-  list.truncate(new_end - old_size);
+}
+
+// The new list is made apart from the old one, which stays whole until the
+// new one can be stored, so the list is replaced whole or, when its storage
+// cannot be had, not at all. A typical list is made in a buffer on the
+// stack in one pass; a longer one is measured, its storage reserved, then
+// written in place.
+CallOutcome SetWordList(InlineText& list, AbbrTable& table, std::string_view text) {
+  constexpr std::size_t kShortListBytes = 128;
+  char short_list[kShortListBytes];
+  std::size_t length = 0;
+  ForEachListedWord(text, table, [&](std::string_view word) {
+    if (length + word.size() < kShortListBytes) {
+      host_plugin::CopyBytes(short_list + length, word.data(), word.size());
+      short_list[length + word.size()] = ' ';
+    }
+    length += word.size() + 1;
+  });
+  if (length <= kShortListBytes) {
+    while (length > 0 && IsWhiteSpace(short_list[length - 1])) --length;
+    return Stored(list.assign(std::string_view(short_list, length)));
+  }
+  if (!list.reserve(length)) return CallOutcome::kNoStorage;
+  list.clear();
+  // Cannot fail: the storage holds `length` bytes.
+  ForEachListedWord(text, table, [&list](std::string_view word) {
+    static_cast<void>(list.append(word));
+    static_cast<void>(list.push_back(' '));
+  });
+  TrimTrailingWhiteSpace(list);
   return CallOutcome::kDone;
 }
 

@@ -1,11 +1,12 @@
 // Each plug-in loaded, called and unloaded many times in one process, the
 // way a host that reloads its plug-ins treats them: every load starts from
 // the default tables and an empty item, whatever the load before it left
-// behind, and the loads keep nothing of the process: no TLS slot, at most
-// one handle per load on Windows (none elsewhere), and resident memory flat.
-// Under the sanitize preset LeakSanitizer checks at exit that no cycle
-// leaked; there the resident-memory check is skipped, since ASan's
-// quarantine grows it. Each loop prints what it measured.
+// behind (a long name and an added table entry on the heap among it), and
+// the loads keep nothing of the process: no TLS slot, no handle and no
+// private memory. Under the sanitize preset LeakSanitizer checks at exit
+// that no cycle leaked; there the memory check is skipped, since ASan's
+// allocator keeps freed memory in quarantine. Each loop prints what it
+// measured.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -40,23 +41,13 @@ constexpr bool kUnderAddressSanitizer = false;
 #endif
 
 constexpr int kCycles = 10000;
-// Generous: a leak of one table's storage per load would pass it tenfold.
-constexpr std::size_t kResidentGrowthLimit = 4 << 20;
-#if defined(_WIN32)
-// The statically linked C++ runtime makes a semaphore for a lock of its own
-// at every load, which no unload closes; a process can hold millions.
-constexpr long kHandlesKeptPerLoad = 1;
-#else
-constexpr long kHandlesKeptPerLoad = 0;
-#endif
 
-// Runs `cycle(i)` `cycles` times, each cycle making `loads_per_cycle` loads.
-// From the end of the first tenth of the cycles, when the loader's own
-// caches have warmed up, to the end: no TLS slot may be kept, at most
-// kHandlesKeptPerLoad handles per load, and resident memory may grow by less
-// than kResidentGrowthLimit. Stops at the first cycle that fails.
+// Runs `cycle(i)` `cycles` times. From the end of the first tenth of the
+// cycles, when the loader's own caches have warmed up, to the end: no TLS
+// slot, no handle and no private byte may be kept. Stops at the first cycle
+// that fails.
 template <typename Cycle>
-void RunCycles(const char* what, int cycles, int loads_per_cycle, Cycle&& cycle) {
+void RunCycles(const char* what, int cycles, Cycle&& cycle) {
   const int warm_cycles = cycles / 10;
   test_support::ProcessFootprint warm;
   for (int i = 0; i < cycles; ++i) {
@@ -71,19 +62,18 @@ void RunCycles(const char* what, int cycles, int loads_per_cycle, Cycle&& cycle)
   const int measured = cycles - warm_cycles;
   const long tls_slots = last.first_free_tls_slot - warm.first_free_tls_slot;
   const long handles = last.fresh_handle - warm.fresh_handle;
-  const double resident =
-      static_cast<double>(last.resident_bytes) - static_cast<double>(warm.resident_bytes);
+  const double private_bytes =
+      static_cast<double>(last.private_bytes) - static_cast<double>(warm.private_bytes);
   std::printf(
-      "%s, %d cycles after the first %d: TLS slots %+ld, handles %+ld, resident memory %+.0f "
-      "bytes (%+.1f per cycle)\n",
-      what, measured, warm_cycles, tls_slots, handles, resident, resident / measured);
+      "%s, %d cycles after the first %d: TLS slots %+ld, handles %+ld, private memory %+.0f "
+      "bytes (%+.2f per cycle)\n",
+      what, measured, warm_cycles, tls_slots, handles, private_bytes, private_bytes / measured);
   EXPECT_LE(tls_slots, 0) << "the loads kept TLS slots";
-  EXPECT_LE(handles, kHandlesKeptPerLoad * loads_per_cycle * measured)
-      << "the loads kept more handles than allowed";
+  EXPECT_LE(handles, 0) << "the loads kept handles";
   if (kUnderAddressSanitizer) return;
-  ASSERT_GT(warm.resident_bytes, 0u) << "this system does not tell the resident memory";
-  EXPECT_LT(last.resident_bytes, warm.resident_bytes + kResidentGrowthLimit)
-      << "resident memory grew from " << warm.resident_bytes << " bytes to " << last.resident_bytes;
+  ASSERT_GT(warm.private_bytes, 0u) << "this system does not tell the private memory";
+  EXPECT_LE(last.private_bytes, warm.private_bytes)
+      << "private memory grew from " << warm.private_bytes << " bytes to " << last.private_bytes;
 }
 
 constexpr std::string_view kDefaultAbbrListing =
@@ -95,8 +85,8 @@ constexpr std::string_view kDefaultAbbrListing =
     "\x1b[1;36mArmor Class         \x1b[0;36mAc\n"
     "\x1b[0m}";
 
-// One Brevoid load: fresh, then an item, a changed label and changed tables
-// left behind for the next load to ignore.
+// One Brevoid load: fresh, then an item with a long name, a changed label
+// and changed tables left behind for the next load to ignore.
 void BrevoidCycle(LoadedPlugin& brevoid, int i, std::string& default_effects) {
   ASSERT_TRUE(brevoid.loaded());
   ASSERT_EQ(brevoid.Call("ItemBrief", "say "), "say : Loc()") << "cycle " << i;
@@ -108,6 +98,8 @@ void BrevoidCycle(LoadedPlugin& brevoid, int i, std::string& default_effects) {
   }
   ASSERT_EQ(effects, default_effects) << "cycle " << i;
 
+  brevoid.Call("ItemName", std::string(5000, 'n'));
+  ASSERT_EQ(brevoid.Call("ItemBrief", "say ").size(), 4 + 5000 + 7) << "cycle " << i;
   brevoid.Call("ItemName", "a runed longsword");
   brevoid.Call("ItemLevel", "25");
   brevoid.Call("Abbr", "Level,Lv");
@@ -133,14 +125,14 @@ void TunokCycle(LoadedPlugin& tunok, int i) {
 
 TEST(LoadUnloadTest, BrevoidStartsFreshAtEveryLoadAndKeepsNothing) {
   std::string default_effects;
-  RunCycles("Brevoid", kCycles, 1, [&](int i) {
+  RunCycles("Brevoid", kCycles, [&](int i) {
     LoadedPlugin brevoid(kBrevoidPath);
     BrevoidCycle(brevoid, i, default_effects);
   });
 }
 
 TEST(LoadUnloadTest, TunokAnswersAtEveryLoadAndKeepsNothing) {
-  RunCycles("Tunok", kCycles, 1, [&](int i) {
+  RunCycles("Tunok", kCycles, [&](int i) {
     LoadedPlugin tunok(kTunokPath);
     TunokCycle(tunok, i);
   });
@@ -149,7 +141,7 @@ TEST(LoadUnloadTest, TunokAnswersAtEveryLoadAndKeepsNothing) {
 // Both loaded at once, in either order, and unloaded in either order.
 TEST(LoadUnloadTest, BothLoadedTogetherKeepNothing) {
   std::string default_effects;
-  RunCycles("Brevoid and Tunok together", kCycles, 2, [&](int i) {
+  RunCycles("Brevoid and Tunok together", kCycles, [&](int i) {
     auto first = std::make_unique<LoadedPlugin>(i % 2 == 0 ? kBrevoidPath : kTunokPath);
     auto second = std::make_unique<LoadedPlugin>(i % 2 == 0 ? kTunokPath : kBrevoidPath);
     LoadedPlugin& brevoid = i % 2 == 0 ? *first : *second;
@@ -161,21 +153,21 @@ TEST(LoadUnloadTest, BothLoadedTogetherKeepNothing) {
 }
 
 #if defined(_WIN32)
-// More loads than a process has TLS slots (1,088), each of which throws
-// inside the DLL: Brevoid's copy of a 16 MiB name fails (std::bad_alloc)
-// in a squeezed address space, and its export catches that.
-TEST(LoadUnloadTest, BrevoidThrowsInsideAtEveryLoadAndKeepsNothing) {
-  constexpr int kThrowingCycles = 1200;
+// More loads than a process has TLS slots (1,088), in each of which the
+// DLL's own storage runs out: Brevoid's copy of a 16 MiB name fails in a
+// squeezed address space, and the item stays as it was.
+TEST(LoadUnloadTest, BrevoidOutOfStorageAtEveryLoadKeepsNothing) {
+  constexpr int kSqueezedCycles = 1200;
   std::string huge(16 * 1024 * 1024, 'x');
   test_support::AddressSpaceSqueeze squeeze;
-  RunCycles("Brevoid throwing", kThrowingCycles, 1, [&](int i) {
+  RunCycles("Brevoid out of storage", kSqueezedCycles, [&](int i) {
     LoadedPlugin brevoid(kBrevoidPath);
     ASSERT_TRUE(brevoid.loaded());
     ASSERT_EQ(brevoid.Call("ItemName", "a runed longsword"), "") << "cycle " << i;
     host_plugin::ExportFunction* item_name = brevoid.Export("ItemName");
     ASSERT_NE(item_name, nullptr);
     item_name(huge.data(), brevoid.reply().Fresh());
-    ASSERT_EQ(brevoid.reply().Text(), "") << "cycle " << i;
+    ASSERT_TRUE(brevoid.reply().Untouched()) << "cycle " << i;
     ASSERT_EQ(brevoid.Call("ItemBrief", "say "), "say a runed longsword: Loc()")
         << "cycle " << i << ": the 16 MiB name was stored, the address space was not squeezed";
   });

@@ -12,18 +12,21 @@ namespace {
 
 std::vector<std::string> Keys(AbbrTable& table) {
   std::vector<std::string> keys;
-  for (AbbrEntry* e = table.First(); e != nullptr; e = table.Next()) keys.push_back(std::string(e->key.view()));
+  for (AbbrEntry* e = table.First(); e != nullptr; e = table.Next())
+    keys.push_back(std::string(e->key.view()));
   return keys;
 }
 
 std::vector<std::string> Abbrs(AbbrTable& table) {
   std::vector<std::string> abbrs;
-  for (AbbrEntry* e = table.First(); e != nullptr; e = table.Next()) abbrs.push_back(std::string(e->abbr.view()));
+  for (AbbrEntry* e = table.First(); e != nullptr; e = table.Next())
+    abbrs.push_back(std::string(e->abbr.view()));
   return abbrs;
 }
 
 void FillSix(AbbrTable& table) {
-  for (const char* key : {"A", "B", "C", "D", "E", "F"}) EXPECT_TRUE(table.Set(key, std::string(key) + "x"));
+  for (const char* key : {"A", "B", "C", "D", "E", "F"})
+    EXPECT_TRUE(table.Set(key, std::string(key) + "x"));
 }
 
 TEST(AbbrTableTest, DefaultTablesWalkInTheirOrder) {

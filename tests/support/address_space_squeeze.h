@@ -1,5 +1,5 @@
 // Windows only. Makes an allocation larger than a few MiB fail inside a
-// plug-in, so that its copy of a long argument throws std::bad_alloc there.
+// plug-in, so that its copy of a long argument finds no storage there.
 #ifndef TESTS_SUPPORT_ADDRESS_SPACE_SQUEEZE_H_
 #define TESTS_SUPPORT_ADDRESS_SPACE_SQUEEZE_H_
 

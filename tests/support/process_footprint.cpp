@@ -1,18 +1,12 @@
 #include "tests/support/process_footprint.h"
 
 #if defined(_WIN32)
-// Version 2 maps GetProcessMemoryInfo to K32GetProcessMemoryInfo, which
-// KERNEL32 exports: no psapi import.
-#define PSAPI_VERSION 2
 #include <windows.h>
-// After windows.h, which it needs.
-#include <psapi.h>
 #else
 #include <fcntl.h>
+#include <malloc.h>
 #include <pthread.h>
 #include <unistd.h>
-
-#include <cstdio>
 #endif
 
 #include <cstdlib>
@@ -20,21 +14,21 @@
 namespace test_support {
 namespace {
 
-std::size_t ResidentBytes() {
+std::size_t PrivateBytes() {
 #if defined(_WIN32)
-  PROCESS_MEMORY_COUNTERS counters{};
-  counters.cb = sizeof(counters);
-  if (!GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof(counters))) return 0;
-  return counters.WorkingSetSize;
+  std::size_t committed = 0;
+  MEMORY_BASIC_INFORMATION region{};
+  const char* address = nullptr;
+  while (VirtualQuery(address, &region, sizeof region) == sizeof region) {
+    if (region.State == MEM_COMMIT && region.Type == MEM_PRIVATE) committed += region.RegionSize;
+    const char* next = static_cast<const char*>(region.BaseAddress) + region.RegionSize;
+    if (next <= address) break;
+    address = next;
+  }
+  return committed;
 #else
-  std::FILE* statm = std::fopen("/proc/self/statm", "r");
-  if (statm == nullptr) return 0;
-  unsigned long total_pages = 0;
-  unsigned long resident_pages = 0;
-  const int read = std::fscanf(statm, "%lu %lu", &total_pages, &resident_pages);
-  std::fclose(statm);
-  if (read != 2) return 0;
-  return static_cast<std::size_t>(resident_pages) * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  const struct mallinfo2 heap = mallinfo2();
+  return heap.uordblks + heap.hblkhd;
 #endif
 }
 
@@ -71,7 +65,7 @@ long FreshHandle() {
 
 ProcessFootprint TakeProcessFootprint() {
   ProcessFootprint footprint;
-  footprint.resident_bytes = ResidentBytes();
+  footprint.private_bytes = PrivateBytes();
   footprint.first_free_tls_slot = FirstFreeTlsSlot();
   footprint.fresh_handle = FreshHandle();
   return footprint;

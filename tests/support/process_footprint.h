@@ -1,5 +1,5 @@
 // What this process holds of the resources that a module which leaks at
-// every load runs out of: resident memory, thread-local storage slots and
+// every load runs out of: private memory, thread-local storage slots and
 // handles (file descriptors on POSIX). For tests that a long loop of loads
 // keeps them flat.
 #ifndef TESTS_SUPPORT_PROCESS_FOOTPRINT_H_
@@ -10,9 +10,12 @@
 namespace test_support {
 
 struct ProcessFootprint {
-  // Bytes resident in memory (the working set on Windows), 0 when the
+  // Memory the process holds for itself: on Windows the bytes of every
+  // committed private region of its address space (heaps, stacks, a
+  // module's own allocations; not the modules' images); elsewhere the bytes
+  // the C library's heap has handed out and not had back. 0 when the
   // system does not tell.
-  std::size_t resident_bytes = 0;
+  std::size_t private_bytes = 0;
   // The lowest free TLS slot (TlsAlloc; pthread_key_create on POSIX). Slots
   // are handed out lowest first, so each slot kept by a module adds 1.
   long first_free_tls_slot = 0;
