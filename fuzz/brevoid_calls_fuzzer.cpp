@@ -198,11 +198,16 @@ class Session {
     if (e.behaviour.name == "ItemClear") name_.clear();
     if (e.behaviour.reply == Reply::kCustom) {
       const item_id::IdState& state = item_id::LoadedState();
-      const auto fields_before = state.fields;
-      const std::string brief_before(state.brief);
+      const auto texts = [&state] {
+        std::vector<std::string> all;
+        for (const item_id::InlineText& field : state.fields) all.emplace_back(field.view());
+        all.emplace_back(state.brief.view());
+        return all;
+      };
+      const std::vector<std::string> before = texts();
       const std::string reply = Invoke(e.target, args);
       Check(e, args, reply);
-      if (state.fields != fields_before || state.brief != brief_before) {
+      if (texts() != before) {
         Fail("ItemCustom changed the item or the brief", e.behaviour.name, args, reply);
       }
       return;
