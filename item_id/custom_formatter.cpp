@@ -30,34 +30,246 @@ void TrimTrailingSpaces(host_plugin::ReplyWriter& out) {
   out.Truncate(last + 1);
 }
 
-void FormatCustom(const IdState& state, std::string_view format, host_plugin::ReplyWriter& out) {
-  std::size_t pos = 0;
-  // Each pass is one step. A full writer has ended the text, so no later
-  // step may take anything back from it.
-  while (pos < format.size() && out.size() < kCustomOutputLimit && !out.full()) {
-    if (format[pos] == '%' && pos + 1 < format.size()) {
-      ++pos;
-      const std::size_t index = kItemFieldLetters.find(format[pos]);
-      if (index == std::string_view::npos) {
-        out.Append(host_plugin::Slice(format, pos - 1, 2));
-      } else if (!state.fields[index].empty()) {
-        out.AppendHostSafe(state.fields[index]);
-      } else {
-        CutBackToSpace(out);
-        pos = SkipFormatWord(format, pos);
-      }
-      ++pos;
-      continue;
+namespace {
+
+using host_plugin::ReplyWriter;
+using host_plugin::Slice;
+
+// A field shorter than this is written even where a later empty token will
+// take it back: working out what the word keeps costs more than its bytes.
+constexpr std::size_t kLookaheadBytes = 64;
+
+constexpr bool IsSpaceWritten(char c) { return c == ' ' || c == '\r' || c == '\n'; }
+
+// What a field text becomes in the output, found in one pass over it.
+struct FieldFacts {
+  std::size_t safe_size;  // bytes of its host-safe form
+  bool starts_with_escape;
+  // The last byte written as a space (a space, CR or LF), npos for none,
+  // and the host-safe bytes of the text up to and with it.
+  std::size_t last_space;
+  std::size_t safe_size_to_last_space;
+};
+
+FieldFacts FactsOf(std::string_view text) {
+  const std::size_t slash = host_plugin::CommandSlashAt(text);
+  FieldFacts facts{0, host_plugin::StartsWithHostEscape(text), std::string_view::npos, 0};
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    facts.safe_size += 1 + (host_plugin::NeedsHostEscape(text[i]) || i == slash);
+    if (IsSpaceWritten(text[i])) {
+      facts.last_space = i;
+      facts.safe_size_to_last_space = facts.safe_size;
     }
-    // A run of ordinary characters up to the next "%" (a "%" at the very end
-    // is ordinary too) is one step per character, so it is copied in one
-    // piece only as far as the limit lets those steps start.
-    const std::size_t next_percent = std::min(format.find('%', pos + 1), format.size());
-    const std::size_t run = std::min(next_percent - pos, kCustomOutputLimit - out.size());
-    out.Append(host_plugin::Slice(format, pos, run));
-    pos += run;
   }
-  TrimTrailingSpaces(out);
+  return facts;
+}
+
+// Returns true iff `text` is all backslashes; else sets `*run` to the
+// backslashes it ends with.
+bool AllBackslashes(std::string_view text, std::size_t* run) {
+  std::size_t n = 0;
+  while (n < text.size() && text[text.size() - 1 - n] == host_plugin::kHostEscape) ++n;
+  *run = n;
+  return n == text.size();
+}
+
+// The formatter's steps over one format. Each step is a literal run, a "%"
+// with the byte after it, or a token. A word that an empty token takes back
+// costs nothing for a long field text before the token in it: the steps up
+// to that token are worked out without writing (Lookahead), and only what
+// the word keeps is written.
+class CustomFormatter {
+ public:
+  CustomFormatter(const IdState& state, std::string_view format, ReplyWriter& out)
+      : state_(state), format_(format), out_(out), last_empty_token_(LastEmptyToken()) {}
+
+  void Run() {
+    // A full writer has ended the text, so no later step may take anything
+    // back from it.
+    while (pos_ < format_.size() && out_.size() < kCustomOutputLimit && !out_.full()) Step(true);
+    TrimTrailingSpaces(out_);
+  }
+
+ private:
+  bool TokenAt(std::size_t pos) const { return format_[pos] == '%' && pos + 1 < format_.size(); }
+  // The field of the token at `pos`, or nullptr for a "%" with another byte.
+  const InlineText* FieldOf(std::size_t pos) const {
+    const std::size_t index = kItemFieldLetters.find(format_[pos + 1]);
+    return index == std::string_view::npos ? nullptr : &state_.fields[index];
+  }
+  // The literal run at `pos`, up to the next "%" (a "%" at the very end is
+  // literal too), as far as the output limit lets its steps start at `size`.
+  std::string_view LiteralAt(std::size_t pos, std::size_t size) const {
+    const std::size_t next_percent = std::min(format_.find('%', pos + 1), format_.size());
+    return Slice(format_, pos, std::min(next_percent - pos, kCustomOutputLimit - size));
+  }
+  // Where the steps go on after the empty token at `pos`.
+  std::size_t AfterEmptyToken(std::size_t pos) const {
+    return SkipFormatWord(format_, pos + 1) + 1;
+  }
+
+  // The position of the last empty token the steps meet, ignoring the output
+  // limit, or npos: no word after it can be taken back.
+  std::size_t LastEmptyToken() const {
+    std::size_t last = std::string_view::npos;
+    for (std::size_t pos = 0; pos < format_.size();) {
+      if (!TokenAt(pos)) {
+        pos += LiteralAt(pos, 0).size();
+        continue;
+      }
+      const InlineText* field = FieldOf(pos);
+      if (field != nullptr && field->empty()) {
+        last = pos;
+        pos = AfterEmptyToken(pos);
+      } else {
+        pos += 2;
+      }
+    }
+    return last;
+  }
+
+  // One step at pos_; with `lookahead`, a long field in a word that a later
+  // empty token takes back is not written.
+  void Step(bool lookahead) {
+    if (!TokenAt(pos_)) {
+      const std::string_view run = LiteralAt(pos_, out_.size());
+      out_.Append(run);
+      pos_ += run.size();
+      return;
+    }
+    const InlineText* field = FieldOf(pos_);
+    if (field == nullptr) {
+      out_.Append(Slice(format_, pos_, 2));
+      pos_ += 2;
+    } else if (field->empty()) {
+      CutBackToSpace(out_);
+      pos_ = AfterEmptyToken(pos_);
+    } else if (lookahead && MayBeTakenBack(*field) && WriteWhatTheWordKeeps()) {
+      // pos_ is past the empty token that took the word back.
+    } else {
+      out_.AppendHostSafe(*field);
+      pos_ += 2;
+    }
+  }
+
+  // True iff the field at pos_ is long enough to be worth the lookahead and
+  // an empty token still lies ahead.
+  bool MayBeTakenBack(const InlineText& field) const {
+    return lookahead_ && field.size() > kLookaheadBytes &&
+           last_empty_token_ != std::string_view::npos && pos_ < last_empty_token_;
+  }
+
+  // From the long field's token at pos_, works out what the steps up to the
+  // next empty token would write. When the output limit or the reply's end
+  // would stop them first, nothing is done and the token is written as
+  // usual; nor is this tried again, since no later word can be taken back.
+  // Else writes the steps' output only as far as its last space (the part
+  // the empty token keeps), takes the word back and goes on after the empty
+  // token. Returns true iff it did.
+  bool WriteWhatTheWordKeeps() {
+    std::size_t size = out_.size();
+    const std::size_t end = size + out_.room();
+    // Whether what is written so far ends in an odd run of backslashes,
+    // which a host-safe text that begins with an escape partners.
+    std::size_t run = 0;
+    while (run < out_.size() && out_[out_.size() - 1 - run] == host_plugin::kHostEscape) ++run;
+    bool odd_backslashes = run % 2 == 1;
+    // The step that writes the last space, and how much of it to write.
+    std::size_t kept_step = std::string_view::npos;
+    std::size_t kept_bytes = 0;
+    for (std::size_t pos = pos_;;) {
+      if (size >= kCustomOutputLimit) return Abandon();
+      if (!TokenAt(pos)) {
+        const std::string_view literal = LiteralAt(pos, size);
+        if (literal.size() > end - size) return Abandon();
+        const std::size_t space = literal.rfind(' ');
+        if (space != std::string_view::npos) {
+          kept_step = pos;
+          kept_bytes = space + 1;
+        }
+        std::size_t trailing = 0;
+        odd_backslashes = AllBackslashes(literal, &trailing)
+                              ? odd_backslashes != (literal.size() % 2 == 1)
+                              : trailing % 2 == 1;
+        size += literal.size();
+        pos += literal.size();
+        continue;
+      }
+      const InlineText* field = FieldOf(pos);
+      if (field == nullptr) {
+        const std::string_view pair = Slice(format_, pos, 2);
+        if (pair.size() > end - size) return Abandon();
+        if (pair[1] == ' ') {
+          kept_step = pos;
+          kept_bytes = 2;
+        }
+        odd_backslashes = pair[1] == host_plugin::kHostEscape;
+        size += 2;
+        pos += 2;
+        continue;
+      }
+      if (field->empty()) return KeepUpTo(kept_step, kept_bytes, pos);
+      const FieldFacts facts = Facts(*field);
+      const std::size_t paired = facts.starts_with_escape && odd_backslashes;
+      if (paired + facts.safe_size > end - size) return Abandon();
+      if (facts.last_space != std::string_view::npos) {
+        kept_step = pos;
+        kept_bytes = facts.last_space + 1;
+      }
+      // A host-safe text ends in an even run of backslashes.
+      odd_backslashes = false;
+      size += paired + facts.safe_size;
+      pos += 2;
+    }
+  }
+
+  bool Abandon() {
+    lookahead_ = false;
+    return false;
+  }
+
+  // Writes the steps from pos_ up to `kept_step`, then the first `kept_bytes`
+  // of that step's text (none when there is no such step), takes the word
+  // back and goes on after the empty token at `empty_token`.
+  bool KeepUpTo(std::size_t kept_step, std::size_t kept_bytes, std::size_t empty_token) {
+    if (kept_step != std::string_view::npos) {
+      while (pos_ < kept_step) Step(false);
+      const InlineText* field = TokenAt(pos_) ? FieldOf(pos_) : nullptr;
+      if (field != nullptr) {
+        out_.AppendHostSafe(Slice(*field, 0, kept_bytes));
+      } else {
+        out_.Append(Slice(format_, pos_, kept_bytes));
+      }
+    }
+    CutBackToSpace(out_);
+    pos_ = AfterEmptyToken(empty_token);
+    return true;
+  }
+
+  // Worked out once per field and call.
+  const FieldFacts& Facts(const InlineText& field) {
+    const auto index = static_cast<std::size_t>(&field - state_.fields.data());
+    if (!facts_known_[index]) {
+      facts_[index] = FactsOf(field);
+      facts_known_[index] = true;
+    }
+    return facts_[index];
+  }
+
+  const IdState& state_;
+  const std::string_view format_;
+  ReplyWriter& out_;
+  const std::size_t last_empty_token_;
+  std::size_t pos_ = 0;
+  bool lookahead_ = true;
+  bool facts_known_[kItemFieldCount] = {};
+  FieldFacts facts_[kItemFieldCount];
+};
+
+}  // namespace
+
+void FormatCustom(const IdState& state, std::string_view format, host_plugin::ReplyWriter& out) {
+  CustomFormatter(state, format, out).Run();
 }
 
 }  // namespace item_id

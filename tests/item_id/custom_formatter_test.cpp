@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -235,6 +238,117 @@ TEST(CustomFormatterTest, SkipFormatWordStopsAtASpaceOrTheLastCharacter) {
   };
   for (const SkipCase& c : cases) {
     EXPECT_EQ(SkipFormatWord(c.format, c.token), c.expected) << "'" << c.format << "'";
+  }
+}
+
+}  // namespace
+}  // namespace item_id
+
+namespace item_id {
+namespace {
+
+// The formatter as first written, step by step with nothing worked out
+// ahead: every token's text is written, and an empty token takes back what
+// its word wrote. FormatCustom must give the same bytes.
+void FormatCustomStepByStep(const IdState& state, std::string_view format, ReplyWriter& out) {
+  std::size_t pos = 0;
+  while (pos < format.size() && out.size() < kCustomOutputLimit && !out.full()) {
+    if (format[pos] == '%' && pos + 1 < format.size()) {
+      ++pos;
+      const std::size_t index = kItemFieldLetters.find(format[pos]);
+      if (index == std::string_view::npos) {
+        out.Append(format.substr(pos - 1, 2));
+      } else if (!state.fields[index].empty()) {
+        out.AppendHostSafe(state.fields[index]);
+      } else {
+        CutBackToSpace(out);
+        pos = SkipFormatWord(format, pos);
+      }
+      ++pos;
+      continue;
+    }
+    const std::size_t next_percent = std::min(format.find('%', pos + 1), format.size());
+    const std::size_t run = std::min(next_percent - pos, kCustomOutputLimit - out.size());
+    out.Append(format.substr(pos, run));
+    pos += run;
+  }
+  TrimTrailingSpaces(out);
+}
+
+std::string FormatStepByStep(const IdState& state, std::string_view format, std::size_t capacity) {
+  GuardedReply buffer(capacity);
+  ReplyWriter out(buffer.Fresh(), capacity);
+  FormatCustomStepByStep(state, format, out);
+  return std::string(buffer.Text());
+}
+
+// The edges at which a long field's word may or may not be taken back: the
+// output limit reached right before the empty token, a reply one byte too
+// short when the field's escape is partnered, spaces in the field.
+TEST(CustomFormatterTest, TakesBackALongFieldExactlyWhereTheStepsWould) {
+  struct EdgeCase {
+    const char* what;
+    std::string name;
+    std::string format;
+    std::size_t capacity;
+  };
+  const std::string nn(70, 'n');
+  const EdgeCase cases[] = {
+      {"limit reached by the field", nn, std::string(4930, 'y') + "%n%s", 8192},
+      {"limit not reached by the field", nn, std::string(4929, 'y') + "%n%s", 8192},
+      {"escape partnered, reply one short", ";" + nn, "%\\%n%s", 75},
+      {"escape partnered, reply fits", ";" + nn, "%\\%n%s", 76},
+      {"escape partnered inside the word, reply one short", ";" + nn, "%n%\\%n%s", 147},
+      {"escape partnered inside the word, reply fits", ";" + nn, "%n%\\%n%s", 148},
+      {"reply ends inside the field", nn, "ab %n%s", 40},
+      {"spaces in the field", nn + " a " + nn + "\r" + nn, "say %n%s more", 8192},
+      {"space only at the start", " " + nn, "%n%s", 8192},
+      {"a second long field keeps the first", nn + " " + nn, "x %n%n%s y", 8192},
+  };
+  for (const EdgeCase& c : cases) {
+    IdState state;
+    ASSERT_TRUE(state.field(F::kName).assign(c.name));
+    EXPECT_EQ(Format(state, c.format, c.capacity), FormatStepByStep(state, c.format, c.capacity))
+        << c.what;
+  }
+}
+
+// Random items and formats built from the pieces that steer the formatter:
+// long fields with and without spaces (CR and LF among them), escapes and a
+// leading '/', empty fields, "%" before letters, spaces and backslashes,
+// long literal runs, and reply capacities down to a few bytes.
+TEST(CustomFormatterTest, GivesTheBytesOfTheStepByStepFormatter) {
+  std::uint32_t seed = 12345;
+  const auto next = [&seed](std::uint32_t below) {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) % below;
+  };
+  const std::string_view kFieldBytes[] = {"a", "b", " ", "\\", ";", "/", "\r", "\n", "{", "x"};
+  const std::string_view kFormatPieces[] = {"%n", "%s", "%l",  "%c", "%d",    "%D",  "%a", "%e",
+                                            "%%", "% ", "%\\", "%x", " ",     "  ",  "\\", "w",
+                                            "ab", "(",  ")",   "%",  "%n%s ", "%s%n"};
+  for (int round = 0; round < 20000; ++round) {
+    IdState state;
+    for (InlineText& field : state.fields) {
+      std::string text;
+      const std::uint32_t kind = next(4);
+      const std::size_t size = kind == 0 ? 0 : kind == 1 ? next(6) : 60 + next(300);
+      for (std::size_t i = 0; i < size; ++i) {
+        // One in three begins with a byte that the host-safe form escapes.
+        const bool special = (i == 0 && next(3) == 0) || next(10) >= 7;
+        text += special ? kFieldBytes[next(std::size(kFieldBytes))] : std::string_view("n");
+      }
+      ASSERT_TRUE(field.assign(text));
+    }
+    std::string format;
+    const std::size_t pieces = next(4) == 0 ? 2000 + next(2000) : next(40);
+    for (std::size_t i = 0; i < pieces; ++i) {
+      format += next(50) == 0 ? std::string(next(400), 'y')
+                              : std::string(kFormatPieces[next(std::size(kFormatPieces))]);
+    }
+    const std::size_t capacity = next(3) == 0 ? 8 + next(600) : host_plugin::kReplyCapacity;
+    ASSERT_EQ(Format(state, format, capacity), FormatStepByStep(state, format, capacity))
+        << "round " << round << ", capacity " << capacity << ", format '" << format << "'";
   }
 }
 
