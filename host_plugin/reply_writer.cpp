@@ -8,15 +8,15 @@ namespace host_plugin {
 namespace {
 
 // Returns how many leading bytes of `text` can be kept within `room` bytes
-// without splitting an escape pair.
+// without splitting an escape pair. Units are read from the start, so a
+// backslash begins a pair exactly when the run of backslashes it closes
+// (counting it) has odd length: the cut at `room` splits a pair iff the run
+// of backslashes that ends at room - 1 is odd. Only that run is read.
 std::size_t WholeUnitsWithin(std::string_view text, std::size_t room) {
-  std::size_t kept = 0;
-  while (kept < text.size()) {
-    const std::size_t unit = (text[kept] == kHostEscape && kept + 1 < text.size()) ? 2 : 1;
-    if (kept + unit > room) break;
-    kept += unit;
-  }
-  return kept;
+  if (room >= text.size()) return text.size();
+  std::size_t run = 0;
+  while (run < room && text[room - 1 - run] == kHostEscape) ++run;
+  return run % 2 == 1 ? room - 1 : room;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "item_id/brief_builder.h"
 
+#include <algorithm>
 #include <string_view>
 #include <utility>
 
@@ -43,6 +44,35 @@ class PieceWriter {
 
  private:
   char* out_;
+};
+
+// Takes the same calls as PieceWriter and writes them only as far as
+// `limit`, in the same bytes: what it holds is the first bytes of what
+// PieceWriter would write, at least limit - 1 of them when there are more
+// (a host-safe text stops before an escape pair that would pass the limit).
+class BoundedPieceWriter {
+ public:
+  BoundedPieceWriter(char* out, const char* limit) : out_(out), limit_(limit) {}
+
+  void Put(char c) { Put(std::string_view(&c, 1)); }
+  void Put(std::string_view text) {
+    if (ended_) return;
+    const auto room = static_cast<std::size_t>(limit_ - out_);
+    const std::size_t size = text.size() < room ? text.size() : room;
+    host_plugin::CopyBytes(out_, text.data(), size);
+    out_ += size;
+    ended_ = size < text.size();
+  }
+  void PutHostSafe(std::string_view text) {
+    if (!ended_) ended_ = !host_plugin::WriteHostSafe(text, out_, limit_);
+  }
+
+  char* end() const { return out_; }
+
+ private:
+  char* out_;
+  const char* const limit_;
+  bool ended_ = false;
 };
 
 // Takes the same calls as PieceWriter and adds up the most bytes each could
@@ -110,7 +140,7 @@ void PutBrief(const IdState& state, const BriefLabels& labels, Out& out) {
 
 }  // namespace
 
-CallOutcome BuildBrief(IdState& state) {
+CallOutcome BuildBrief(IdState& state, std::size_t most_bytes) {
   // Looked up afresh every call, all four before anything is appended, so an
   // edit made with Abbr shows at once. The views stay valid: nothing below
   // touches the table.
@@ -125,16 +155,33 @@ CallOutcome BuildBrief(IdState& state) {
   InlineText& brief = state.brief;
   PieceCounter longest;
   PutBrief(state, labels, longest);
-  if (!brief.reserve(longest.bytes())) return CallOutcome::kNoStorage;
-  static_cast<void>(brief.resize(longest.bytes()));
-  PieceWriter out(brief.data());
-  PutBrief(state, labels, out);
-  brief.truncate(static_cast<std::size_t>(out.end() - brief.data()));
+  const std::size_t storage = std::min(longest.bytes(), most_bytes);
+  if (!brief.reserve(storage)) return CallOutcome::kNoStorage;
+  static_cast<void>(brief.resize(storage));
+  char* end = nullptr;
+  if (longest.bytes() <= most_bytes) {
+    PieceWriter out(brief.data());
+    PutBrief(state, labels, out);
+    end = out.end();
+  } else {
+    BoundedPieceWriter out(brief.data(), brief.data() + storage);
+    PutBrief(state, labels, out);
+    end = out.end();
+  }
+  brief.truncate(static_cast<std::size_t>(end - brief.data()));
   return CallOutcome::kDone;
 }
 
 CallOutcome WriteBrief(IdState& state, std::string_view command, host_plugin::ReplyWriter& reply) {
-  if (BuildBrief(state) == CallOutcome::kNoStorage) return CallOutcome::kNoStorage;
+  // The reply takes at most reply.room() - command.size() bytes of the brief
+  // (fewer after a partnering backslash). Two bytes more let the writer see
+  // the unit that the reply's end would split, and the bounded writer keeps
+  // all but at most one of them.
+  const std::size_t room = reply.room();
+  const std::size_t brief_room = room > command.size() ? room - command.size() : 0;
+  if (BuildBrief(state, brief_room + 2) == CallOutcome::kNoStorage) {
+    return CallOutcome::kNoStorage;
+  }
   reply.Append(command);
   reply.AppendHostSafeForm(state.brief);
   return CallOutcome::kDone;

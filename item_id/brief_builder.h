@@ -16,12 +16,16 @@ namespace item_id {
 // labels are looked up in abbrTypeTable at every call (moving its cursor);
 // field texts go in host-safe, labels and fixed pieces as they are. Reuses
 // brief's storage, so a warm call allocates nothing. Changes no field.
-// Returns kNoStorage, brief unchanged, when its storage cannot be had.
-host_plugin::CallOutcome BuildBrief(IdState& state);
+// A brief longer than `most_bytes` is built only that far: brief then holds
+// its first bytes, at least most_bytes - 1 of them. Returns kNoStorage,
+// brief unchanged, when its storage cannot be had.
+host_plugin::CallOutcome BuildBrief(IdState& state,
+                                    std::size_t most_bytes = std::string_view::npos);
 
-// ItemBrief: builds the brief, then writes `command` (the caller's own text,
-// such as "say ") as it is, immediately followed by the brief, cut at the
-// capacity without splitting an escape pair. A backslash that `command` ends
+// ItemBrief: builds the brief as far as the reply can take it, then writes
+// `command` (the caller's own text, such as "say ") as it is, immediately
+// followed by the brief, cut at the capacity without splitting an escape
+// pair. A backslash that `command` ends
 // with is partnered when the brief begins with an escape (reply_writer.h).
 // Returns kNoStorage, having written nothing, when BuildBrief does.
 host_plugin::CallOutcome WriteBrief(IdState& state, std::string_view command,

@@ -62,6 +62,30 @@ TEST(ReplyWriterTest, CutsAtCapacityWithoutSplittingEscapePairs) {
 
 // The escape that guards a field's first byte must not pair with a
 // backslash already written, or the host would run that byte.
+// Every text of backslashes and one other byte up to 7 bytes long, cut at
+// every room: the kept part ends where the units, read from the start,
+// stop fitting.
+TEST(ReplyWriterTest, CutsRunsOfBackslashesByTheirUnitsFromTheStart) {
+  for (unsigned bits = 0; bits < (1u << 7); ++bits) {
+    for (std::size_t length = 1; length <= 7; ++length) {
+      std::string text;
+      for (std::size_t i = 0; i < length; ++i) text += (bits >> i & 1) ? '\\' : 'a';
+      for (std::size_t room = 0; room <= length; ++room) {
+        std::size_t kept = 0;
+        while (kept < text.size()) {
+          const std::size_t unit = text[kept] == '\\' && kept + 1 < text.size() ? 2 : 1;
+          if (kept + unit > room) break;
+          kept += unit;
+        }
+        GuardedReply buffer(room + 1);
+        ReplyWriter writer(buffer.Fresh(), room + 1);
+        writer.Append(text);
+        EXPECT_EQ(buffer.Text(), text.substr(0, kept)) << "'" << text << "' in " << room;
+      }
+    }
+  }
+}
+
 TEST(ReplyWriterTest, PartnersATrailingBackslashBeforeAnEscapedByte) {
   struct Case {
     std::string_view plain;

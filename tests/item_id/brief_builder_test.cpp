@@ -8,11 +8,13 @@
 #include "host_plugin/reply_writer.h"
 #include "item_id/brief_builder.h"
 #include "item_id/id_state.h"
+#include "tests/support/guarded_reply.h"
 
 namespace item_id {
 namespace {
 
 using F = ItemField;
+using host_plugin::ReplyWriter;
 using Fields = std::vector<std::pair<ItemField, std::string_view>>;
 using Abbrs = std::vector<std::pair<std::string_view, std::string_view>>;
 
@@ -190,6 +192,43 @@ TEST(BriefBuilderTest, RebuildsFromNothingInTheSameStorage) {
   ASSERT_EQ(BuildBrief(state), host_plugin::CallOutcome::kDone);
   EXPECT_EQ(state.brief, ": Loc()");
   EXPECT_EQ(state.brief.data(), storage);
+}
+
+}  // namespace
+}  // namespace item_id
+
+namespace item_id {
+namespace {
+
+// The reply from the brief built only as far as the reply can take it is
+// the reply from the whole brief, at every capacity around its end: fields
+// with escapes, a label and a command ending in a backslash, so that the
+// reply's end falls on every kind of unit.
+TEST(BriefBuilderTest, BuiltAsFarAsTheReplyTakesItGivesTheWholeBriefsReply) {
+  const std::string_view kNames[] = {"a;b;c;d;e;f;g;h", "\\\\\\\\\\\\", "x\\y;z{w}v@u",
+                                     "plain text"};
+  const std::string_view kCommands[] = {"say ", "say \\", ""};
+  for (const std::string_view name : kNames) {
+    for (const std::string_view command : kCommands) {
+      IdState state;
+      ASSERT_TRUE(state.field(F::kName).assign(name));
+      ASSERT_TRUE(state.field(F::kLevel).assign(";25"));
+      ASSERT_TRUE(state.abbrTypeTable.Set("Level", "L\\"));
+      ASSERT_EQ(BuildBrief(state), host_plugin::CallOutcome::kDone);
+      const std::string whole(state.brief.view());
+      for (std::size_t capacity = 1; capacity < whole.size() + command.size() + 8; ++capacity) {
+        test_support::GuardedReply expected_buffer(capacity);
+        ReplyWriter expected(expected_buffer.Fresh(), capacity);
+        expected.Append(command);
+        expected.AppendHostSafeForm(whole);
+        test_support::GuardedReply buffer(capacity);
+        ReplyWriter reply(buffer.Fresh(), capacity);
+        ASSERT_EQ(WriteBrief(state, command, reply), host_plugin::CallOutcome::kDone);
+        EXPECT_EQ(buffer.Text(), expected_buffer.Text())
+            << "'" << name << "' after '" << command << "' in " << capacity;
+      }
+    }
+  }
 }
 
 }  // namespace
