@@ -221,6 +221,119 @@ void BM_Memcpy5000(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kPlainFormatSize));
 }
 
+// Host-safe text through the reply writer, against memcpy of what it
+// writes: 8000 bytes of plain text (words and spaces, nothing to escape),
+// and 4095 bytes that each need an escape (8190 bytes written).
+constexpr std::size_t kPlainTextSize = 8000;
+constexpr std::size_t kEscapedTextSize = 4095;
+
+const std::string& PlainText() {
+  static const std::string text = [] {
+    std::string t;
+    while (t.size() < kPlainTextSize) t += "a runed longsword of the old kings ";
+    t.resize(kPlainTextSize);
+    return t;
+  }();
+  return text;
+}
+
+const std::string& EscapedText() {
+  static const std::string text(kEscapedTextSize, ';');
+  return text;
+}
+
+void BM_HostSafe(benchmark::State& state, const std::string& (*text)()) {
+  const std::string& t = text();
+  for (auto _ : state) {
+    reply[0] = '\0';
+    host_plugin::ReplyWriter writer(reply);
+    writer.AppendHostSafe(t);
+    benchmark::DoNotOptimize(reply);
+    benchmark::ClobberMemory();
+  }
+}
+
+// memcpy of `size` bytes into the reply, and its NUL, as the library's
+// call (neither source nor size is known to the compiler).
+void MemcpyIntoReply(const char* from, std::size_t size) {
+  benchmark::DoNotOptimize(from);
+  benchmark::DoNotOptimize(size);
+  std::memcpy(reply, from, size);
+  reply[size] = '\0';
+}
+
+// The bytes a figure writes, for its memcpy baseline to copy.
+std::string written_by_figure[3];
+
+void BM_Memcpy(benchmark::State& state, int figure) {
+  const std::string& bytes = written_by_figure[figure];
+  for (auto _ : state) {
+    MemcpyIntoReply(bytes.data(), bytes.size());
+    benchmark::DoNotOptimize(reply);
+    benchmark::ClobberMemory();
+  }
+}
+constexpr int kPlainFigure = 0;
+constexpr int kEscapedFigure = 1;
+constexpr int kLongestBriefFigure = 2;
+
+// An item whose every field is as long as the host's args can be (8191
+// bytes; the dice and charges split one such text), said with ItemBrief:
+// the reply is full long before the brief would end.
+constexpr std::size_t kLongestArgs = kReplyCapacity - 1;
+
+void SetUpLongestItem() {
+  const std::string longest(kLongestArgs, 'w');
+  // One longest args text that the setter splits at `separator`.
+  const auto split = [](char first, char separator) {
+    return std::string(kLongestArgs / 2, first) + separator +
+           std::string(kLongestArgs - kLongestArgs / 2 - 1, 'w');
+  };
+  Step{LinkedExport("ItemClear"), ""}.Run();
+  for (const char* setter : {"ItemName", "ItemLevel", "ItemLocations", "ItemAcap", "ItemAttributes",
+                             "ItemEffects", "ItemCondition", "ItemType", "ItemValue", "ItemWeight",
+                             "ItemSpellName", "ItemSpellLevel"}) {
+    Step{LinkedExport(setter), longest}.Run();
+  }
+  Step{LinkedExport("ItemDice"), split('3', 'd')}.Run();
+  Step{LinkedExport("ItemCharges"), split('1', ',')}.Run();
+  // The first fills affect slot one, the second slot two.
+  Step{LinkedExport("ItemAffect"), split('A', ',')}.Run();
+  Step{LinkedExport("ItemAffect"), split('B', ',')}.Run();
+}
+
+void BM_ItemBriefLongest(benchmark::State& state) {
+  SetUpLongestItem();
+  Step brief{LinkedExport("ItemBrief"), "say "};
+  brief.Run();
+  for (auto _ : state) {
+    brief.Run();
+    benchmark::DoNotOptimize(reply);
+    benchmark::ClobberMemory();
+  }
+  Step{LinkedExport("ItemClear"), ""}.Run();
+}
+
+// ItemCustom with "%n%s " repeated to 8 KiB and no spell names: every word
+// is taken back by its empty %s, whatever the name holds. The name is 4000
+// bytes long, against the same format with a 17-byte name.
+constexpr std::size_t kDroppedWordsFormatSize = 8 * 1024;
+
+void BM_ItemCustomDroppedWords(benchmark::State& state) {
+  const auto name_size = static_cast<std::size_t>(state.range(0));
+  Step{LinkedExport("ItemClear"), ""}.Run();
+  Step{LinkedExport("ItemName"), std::string(name_size, 'n')}.Run();
+  std::string format;
+  while (format.size() + 5 <= kDroppedWordsFormatSize) format += "%n%s ";
+  Step custom{LinkedExport("ItemCustom"), format};
+  for (auto _ : state) {
+    custom.Run();
+    benchmark::DoNotOptimize(reply);
+    benchmark::ClobberMemory();
+  }
+  Step{LinkedExport("ItemClear"), ""}.Run();
+}
+
 // The listing of an effect table grown to 1000 entries. One reply holds
 // only its first rows: the listing stops at the reply's capacity after
 // whole rows, so each call writes one full reply, and the baseline writes
@@ -336,6 +449,27 @@ void CheckSameBytes() {
     LinkedExport("ItemCustom")(format, reply);
     if (std::string_view(reply) != format) Die("the plain format is not copied", reply, "x...");
   }
+
+  for (const auto& [figure, text] :
+       {std::pair{kPlainFigure, &PlainText}, std::pair{kEscapedFigure, &EscapedText}}) {
+    reply[0] = '\0';
+    host_plugin::ReplyWriter writer(reply);
+    writer.AppendHostSafe(text());
+    written_by_figure[figure] = reply;
+  }
+  if (written_by_figure[kPlainFigure] != PlainText()) {
+    Die("plain text is not written as it is", written_by_figure[kPlainFigure], PlainText());
+  }
+  if (written_by_figure[kEscapedFigure].size() != 2 * kEscapedTextSize) {
+    Die("the escaped text is not written whole", written_by_figure[kEscapedFigure], "\\;...");
+  }
+  SetUpLongestItem();
+  Step{LinkedExport("ItemBrief"), "say "}.Run();
+  written_by_figure[kLongestBriefFigure] = reply;
+  if (written_by_figure[kLongestBriefFigure].size() != kReplyCapacity - 1) {
+    Die("the longest brief does not fill the reply", written_by_figure[kLongestBriefFigure], "");
+  }
+  Step{LinkedExport("ItemClear"), ""}.Run();
 
   GrowEffectTable(true);
   Step listing{LinkedExport("Effects"), ""};
@@ -461,6 +595,11 @@ class RatioReporter : public benchmark::ConsoleReporter {
             std::string("BM_ItemCustom_Snprintf/") + c.label, "");
     }
     PlainFormatRatios();
+    Ratio("BM_HostSafe/plain", "BM_Memcpy/plain", "target <= 3.0, memcpy of the same bytes");
+    Ratio("BM_HostSafe/escaped", "BM_Memcpy/escaped", "target <= 6.0, memcpy of the output");
+    Ratio("BM_ItemBriefLongest", "BM_Memcpy/longest_brief", "target <= 10.0, memcpy of the reply");
+    Ratio("BM_ItemCustomDroppedWords/name:4000", "BM_ItemCustomDroppedWords/name:17",
+          "target <= 2.0, the same format with a 17-byte name");
     const std::string listing_note = "one full reply: " + std::to_string(rows_in_one_reply) +
                                      " of " + std::to_string(kListedEntries) + " rows";
     Ratio("BM_Listing1000", "BM_Listing1000_SnprintfPerRow", listing_note.c_str());
@@ -559,6 +698,8 @@ BENCHMARK(BM_IdentifyCycle);
 BENCHMARK(BM_IdentifyCycle_Snprintf);
 BENCHMARK(BM_Listing1000);
 BENCHMARK(BM_Listing1000_SnprintfPerRow);
+BENCHMARK(BM_ItemBriefLongest);
+BENCHMARK(BM_ItemCustomDroppedWords)->ArgName("name")->Arg(4000)->Arg(17);
 
 int main(int argc, char** argv) {
   for (const CustomCase& c : kCustomCases) {
@@ -573,6 +714,11 @@ int main(int argc, char** argv) {
     RegisterAtOffset("BM_ItemCustom_Plain5000", BM_ItemCustom_Plain5000, offset);
     RegisterAtOffset("BM_Memcpy5000", BM_Memcpy5000, offset);
   }
+  benchmark::RegisterBenchmark("BM_HostSafe/plain", BM_HostSafe, &PlainText);
+  benchmark::RegisterBenchmark("BM_Memcpy/plain", BM_Memcpy, kPlainFigure);
+  benchmark::RegisterBenchmark("BM_HostSafe/escaped", BM_HostSafe, &EscapedText);
+  benchmark::RegisterBenchmark("BM_Memcpy/escaped", BM_Memcpy, kEscapedFigure);
+  benchmark::RegisterBenchmark("BM_Memcpy/longest_brief", BM_Memcpy, kLongestBriefFigure);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   CheckSameBytes();

@@ -18,6 +18,10 @@
 #include <cstddef>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace host_plugin {
 
 inline constexpr char kHostEscape = '\\';
@@ -88,24 +92,81 @@ constexpr bool StartsWithHostEscape(std::string_view text) {
 
 namespace internal {
 
+// Writes the host-safe form of the one byte `c` at `to`. REQUIRES: room for
+// two bytes.
+[[gnu::always_inline]] inline char* WriteHostSafeByte(char c, char* to) {
+  if (NeedsHostEscape(c)) *to++ = kHostEscape;
+  *to++ = HostSafeByte(c);
+  return to;
+}
+
+#if defined(__SSE2__)
+// For 16 bytes at once: bit i of the mask is set iff byte i gets an escape
+// (EscapedBytes), or is changed into a space (LineBreaks).
+[[gnu::always_inline]] inline unsigned EscapedBytes(__m128i bytes) {
+  const auto is = [bytes](char c) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)); };
+  const __m128i escaped = _mm_or_si128(
+      _mm_or_si128(_mm_or_si128(is('{'), is('}')), _mm_or_si128(is(';'), is('@'))), is('\\'));
+  return static_cast<unsigned>(_mm_movemask_epi8(escaped));
+}
+[[gnu::always_inline]] inline unsigned LineBreaks(__m128i bytes) {
+  const __m128i breaks = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')),
+                                      _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')));
+  return static_cast<unsigned>(_mm_movemask_epi8(breaks));
+}
+#endif
+
 // The host-safe form of the bytes [text, text_end), none of them the '/'
 // that would start a command, written at `out`. With kBounded, stops before
 // the first unit that would pass `limit`; without, there is room for it all.
+//
+// Sixteen bytes at a time where the vector unit allows it: a chunk with
+// nothing to change is stored as it is, a chunk of bytes that all get an
+// escape is stored interleaved with backslashes, and any other chunk is
+// stored up to its first byte to change, the rest byte by byte. A chunk's
+// stores may reach up to 32 bytes past `out` beyond what is kept, so the
+// chunks run only where that room is there.
 template <bool kBounded>
 [[gnu::always_inline]] inline bool WriteHostSafeBytes(const char* text, const char* text_end,
                                                       char*& out, const char* limit) {
   char* to = out;
-  for (; text != text_end; ++text) {
+  while (text != text_end) {
+#if defined(__SSE2__)
+    if (text_end - text >= 16 && (!kBounded || limit - to >= 32)) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
+      const unsigned escaped = EscapedBytes(bytes);
+      const unsigned changed = escaped | LineBreaks(bytes);
+      if (changed == 0) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to), bytes);
+        to += 16;
+        text += 16;
+        continue;
+      }
+      if (escaped == 0xFFFF) {
+        const __m128i escapes = _mm_set1_epi8(kHostEscape);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_unpacklo_epi8(escapes, bytes));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 16), _mm_unpackhi_epi8(escapes, bytes));
+        to += 32;
+        text += 16;
+        continue;
+      }
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to), bytes);
+      const auto clean = static_cast<unsigned>(__builtin_ctz(changed));
+      to += clean;
+      const char* const chunk_end = text + 16;
+      for (text += clean; text != chunk_end; ++text) to = WriteHostSafeByte(*text, to);
+      continue;
+    }
+#endif
     const char c = *text;
     if (IsHostAsIs(c)) {
       if (kBounded && to == limit) break;
       *to++ = c;
-      continue;
+    } else {
+      if (kBounded && limit - to < 1 + NeedsHostEscape(c)) break;
+      to = WriteHostSafeByte(c, to);
     }
-    const bool escaped = NeedsHostEscape(c);
-    if (kBounded && limit - to < 1 + escaped) break;
-    if (escaped) *to++ = kHostEscape;
-    *to++ = HostSafeByte(c);
+    ++text;
   }
   out = to;
   return text == text_end;
