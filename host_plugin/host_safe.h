@@ -130,34 +130,31 @@ template <bool kBounded>
 [[gnu::always_inline]] inline bool WriteHostSafeBytes(const char* text, const char* text_end,
                                                       char*& out, const char* limit) {
   char* to = out;
-  while (text != text_end) {
 #if defined(__SSE2__)
-    if (text_end - text >= 16 && (!kBounded || limit - to >= 32)) {
-      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
-      const unsigned escaped = EscapedBytes(bytes);
-      const unsigned changed = escaped | LineBreaks(bytes);
-      if (changed == 0) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(to), bytes);
-        to += 16;
-        text += 16;
-        continue;
-      }
-      if (escaped == 0xFFFF) {
-        const __m128i escapes = _mm_set1_epi8(kHostEscape);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_unpacklo_epi8(escapes, bytes));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 16), _mm_unpackhi_epi8(escapes, bytes));
-        to += 32;
-        text += 16;
-        continue;
-      }
+  while (text_end - text >= 16 && (!kBounded || limit - to >= 32)) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
+    const unsigned escaped = EscapedBytes(bytes);
+    const unsigned changed = escaped | LineBreaks(bytes);
+    if (changed == 0) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to), bytes);
+      to += 16;
+      text += 16;
+    } else if (escaped == 0xFFFF) {
+      const __m128i escapes = _mm_set1_epi8(kHostEscape);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_unpacklo_epi8(escapes, bytes));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 16), _mm_unpackhi_epi8(escapes, bytes));
+      to += 32;
+      text += 16;
+    } else {
       _mm_storeu_si128(reinterpret_cast<__m128i*>(to), bytes);
       const auto clean = static_cast<unsigned>(__builtin_ctz(changed));
       to += clean;
       const char* const chunk_end = text + 16;
       for (text += clean; text != chunk_end; ++text) to = WriteHostSafeByte(*text, to);
-      continue;
     }
+  }
 #endif
+  for (; text != text_end; ++text) {
     const char c = *text;
     if (IsHostAsIs(c)) {
       if (kBounded && to == limit) break;
@@ -166,7 +163,6 @@ template <bool kBounded>
       if (kBounded && limit - to < 1 + NeedsHostEscape(c)) break;
       to = WriteHostSafeByte(c, to);
     }
-    ++text;
   }
   out = to;
   return text == text_end;
@@ -192,13 +188,14 @@ template <bool kBounded>
 // at `out` in whole units (a byte, or an escape pair), stopping before the
 // first unit that would pass `limit`. Returns true iff all of it was
 // written; `out` is moved to the end of what was written either way.
-inline bool WriteHostSafe(std::string_view text, char*& out, const char* limit) {
+[[gnu::always_inline]] inline bool WriteHostSafe(std::string_view text, char*& out,
+                                                 const char* limit) {
   return internal::WriteHostSafe<true>(text, out, limit);
 }
 
 // The same with no bound. Returns the end of what was written. REQUIRES:
 // room for 2 * text.size() bytes at `out`, the most the form can take.
-inline char* WriteHostSafe(std::string_view text, char* out) {
+[[gnu::always_inline]] inline char* WriteHostSafe(std::string_view text, char* out) {
   internal::WriteHostSafe<false>(text, out, nullptr);
   return out;
 }

@@ -38,7 +38,9 @@ class PieceWriter {
     out_ += text.size();
   }
   // The host-safe form of a field text.
-  void PutHostSafe(std::string_view text) { out_ = host_plugin::WriteHostSafe(text, out_); }
+  [[gnu::always_inline]] void PutHostSafe(std::string_view text) {
+    out_ = host_plugin::WriteHostSafe(text, out_);
+  }
 
   char* end() const { return out_; }
 
