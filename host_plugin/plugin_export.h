@@ -26,6 +26,8 @@
 #ifndef HOST_PLUGIN_PLUGIN_EXPORT_H_
 #define HOST_PLUGIN_PLUGIN_EXPORT_H_
 
+#include <cstddef>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 
@@ -51,6 +53,41 @@ namespace host_plugin {
 
 using ExportFunction = void HOST_PLUGIN_CALL(char* args, char* reply);
 
+// The args operand as the host hands it, NUL-terminated, for a core that
+// takes it as a text. Its length is found by the plug-in's own loop on
+// Windows, where a call of the C library for each short text costs more
+// than its bytes (under Wine the library is Wine's own); elsewhere by the C
+// library's strlen.
+class ArgsText {
+ public:
+  explicit ArgsText(char* text) : text_(text) {}
+  operator std::string_view() const {
+#if defined(_WIN32)
+    const char* end = text_;
+    while (*end != '\0') ++end;
+    return std::string_view(text_, static_cast<std::size_t>(end - text_));
+#else
+    return std::string_view(text_);
+#endif
+  }
+  // CallbackAddress's first parameter is an address, not a text.
+  operator const void*() const { return text_; }
+
+ private:
+  char* text_;
+};
+
+// An export's input as its core takes it: `args` as an ArgsText, anything
+// else as it is.
+template <typename Input>
+decltype(auto) ExportInput(Input&& input) {
+  if constexpr (std::is_same_v<std::decay_t<Input>, char*>) {
+    return ArgsText(input);
+  } else {
+    return std::forward<Input>(input);
+  }
+}
+
 // Runs one export's core on `inputs`. A core that writes the reply takes
 // the ReplyWriter of `reply` after its inputs; one that never does takes
 // its inputs alone and leaves `reply` as the host handed it. A core may
@@ -62,20 +99,20 @@ void RunExport(char* reply, Core&& core, Inputs&&... inputs) noexcept {
     ReplyWriter writer(reply);
     using Result = std::invoke_result_t<Core, Inputs..., ReplyWriter&>;
     if constexpr (std::is_same_v<Result, CallOutcome>) {
-      if (std::forward<Core>(core)(std::forward<Inputs>(inputs)..., writer) ==
+      if (std::forward<Core>(core)(ExportInput(std::forward<Inputs>(inputs))..., writer) ==
           CallOutcome::kNoStorage) {
         writer.Clear();
       }
     } else {
       static_assert(std::is_void_v<Result>, "a core returns a CallOutcome or nothing");
-      std::forward<Core>(core)(std::forward<Inputs>(inputs)..., writer);
+      std::forward<Core>(core)(ExportInput(std::forward<Inputs>(inputs))..., writer);
     }
   } else {
     using Result = std::invoke_result_t<Core, Inputs...>;
     static_assert(std::is_void_v<Result> || std::is_same_v<Result, CallOutcome>,
                   "a core returns a CallOutcome or nothing");
     // Nothing to take back: the reply was never written.
-    static_cast<void>(std::forward<Core>(core)(std::forward<Inputs>(inputs)...));
+    static_cast<void>(std::forward<Core>(core)(ExportInput(std::forward<Inputs>(inputs))...));
   }
 }
 

@@ -1,14 +1,19 @@
-// Copies and comparisons of the short texts the plug-ins handle (field
-// texts, table keys, the pieces of a reply): up to 16 bytes inline, in a few
-// word-sized moves with no loop, longer texts by the C library. A call of
-// memcpy or memcmp costs more than such a text's bytes, and a setter or a
-// reply makes one per piece.
+// Copies, comparisons and scans of the short texts the plug-ins handle
+// (field texts, table keys, the pieces of a reply): copies and comparisons
+// of up to 16 bytes (copies of up to 32) inline, in a few word-sized moves
+// with no loop, longer texts by the C library. A call of memcpy or memcmp
+// costs more than such a text's bytes, and a setter or a reply makes one
+// per piece. On Windows a scan for a byte is the plug-in's own loop too:
+// the C library there is the host's (under Wine, Wine's own), reached
+// through an import for every call.
 #ifndef HOST_PLUGIN_SHORT_TEXTS_H_
 #define HOST_PLUGIN_SHORT_TEXTS_H_
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
+#include <type_traits>
 
 namespace host_plugin {
 
@@ -18,26 +23,34 @@ inline constexpr std::size_t kShortTextBytes = 16;
 // writes any, so the two ranges may overlap.
 inline void CopyBytes(char* to, const char* from, std::size_t size) {
   // Two moves that overlap in the middle cover every size from one move's
-  // width to twice that.
-  if (size > kShortTextBytes) {
-    std::memmove(to, from, size);
-  } else if (size >= 8) {
-    std::uint64_t head, tail;
-    std::memcpy(&head, from, 8);
-    std::memcpy(&tail, from + size - 8, 8);
-    std::memcpy(to, &head, 8);
-    std::memcpy(to + size - 8, &tail, 8);
-  } else if (size >= 4) {
+  // width to twice that. The shortest sizes, the most common, are tested
+  // first.
+  if (size < 4) {
+    if (size == 0) return;
+    const char first = from[0], middle = from[size / 2], last = from[size - 1];
+    to[0] = first;
+    to[size / 2] = middle;
+    to[size - 1] = last;
+  } else if (size < 8) {
     std::uint32_t head, tail;
     std::memcpy(&head, from, 4);
     std::memcpy(&tail, from + size - 4, 4);
     std::memcpy(to, &head, 4);
     std::memcpy(to + size - 4, &tail, 4);
-  } else if (size > 0) {
-    const char first = from[0], middle = from[size / 2], last = from[size - 1];
-    to[0] = first;
-    to[size / 2] = middle;
-    to[size - 1] = last;
+  } else if (size <= kShortTextBytes) {
+    std::uint64_t head, tail;
+    std::memcpy(&head, from, 8);
+    std::memcpy(&tail, from + size - 8, 8);
+    std::memcpy(to, &head, 8);
+    std::memcpy(to + size - 8, &tail, 8);
+  } else if (size <= 2 * kShortTextBytes) {
+    char head[kShortTextBytes], tail[kShortTextBytes];
+    std::memcpy(head, from, kShortTextBytes);
+    std::memcpy(tail, from + size - kShortTextBytes, kShortTextBytes);
+    std::memcpy(to, head, kShortTextBytes);
+    std::memcpy(to + size - kShortTextBytes, tail, kShortTextBytes);
+  } else {
+    std::memmove(to, from, size);
   }
 }
 
@@ -61,6 +74,31 @@ inline bool SameBytes(const char* a, const char* b, std::size_t size) {
     return a_head == b_head && a_tail == b_tail;
   }
   return size == 0 || (a[0] == b[0] && a[size / 2] == b[size / 2] && a[size - 1] == b[size - 1]);
+}
+
+// Returns the position of the first `c` in `text` at or after `from`, or
+// npos when there is none.
+constexpr std::size_t FindByte(std::string_view text, char c, std::size_t from = 0) {
+#if defined(_WIN32)
+  if (!std::is_constant_evaluated()) {
+    // Four bytes at a time: a word holds `c` iff the word xor four copies of
+    // it holds a zero byte, which the borrow test finds with no false
+    // negative and no false positive in a word without one.
+    const std::uint32_t copies = 0x01010101u * static_cast<unsigned char>(c);
+    for (; from + 4 <= text.size(); from += 4) {
+      std::uint32_t word;
+      std::memcpy(&word, text.data() + from, 4);
+      const std::uint32_t x = word ^ copies;
+      if (((x - 0x01010101u) & ~x & 0x80808080u) != 0) break;
+    }
+  }
+  for (std::size_t i = from; i < text.size(); ++i) {
+    if (text[i] == c) return i;
+  }
+  return std::string_view::npos;
+#else
+  return text.find(c, from);
+#endif
 }
 
 }  // namespace host_plugin

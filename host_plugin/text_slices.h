@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "host_plugin/short_texts.h"
+
 namespace host_plugin {
 
 // Returns the bytes of `text` from `pos` on, at most `count` of them.
@@ -26,7 +28,7 @@ struct TextSplit {
 };
 
 constexpr TextSplit SplitAtFirst(std::string_view text, char separator) {
-  const std::size_t at = text.find(separator);
+  const std::size_t at = FindByte(text, separator);
   if (at == std::string_view::npos) return {text, {}, false};
   return {Slice(text, 0, at), Slice(text, at + 1), true};
 }

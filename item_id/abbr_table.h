@@ -83,11 +83,11 @@ class AbbrTable {
   // becomes the entry's index; a miss leaves the cursor alone. Inline: the
   // setters and the brief look up every word and label with it.
   AbbrEntry* Find(std::string_view key) {
-    const std::uint64_t summary = KeySummary(key);
+    const std::uint32_t summary = KeySummary(key);
     for (std::size_t i = 0; i < count_; ++i) {
-      // Equal summaries mean equal lengths, so the bytes are compared only
-      // then.
-      if (slots_[i].key_summary == summary &&
+      // Equal summaries mean equal lengths but for keys 64 KiB apart, so
+      // the lengths are compared, and the bytes, only then.
+      if (slots_[i].key_summary == summary && slots_[i].entry.key.size() == key.size() &&
           host_plugin::SameBytes(slots_[i].entry.key.view().data(), key.data(), key.size())) {
         cursor_ = static_cast<std::int32_t>(i);
         return &slots_[i].entry;
@@ -138,20 +138,20 @@ class AbbrTable {
   std::size_t capacity() const { return capacity_; }
 
  private:
-  // The key's length and its first and last bytes in one word: two keys
-  // with different summaries differ. The empty key's summary is 0, which no
-  // other key has.
-  static std::uint64_t KeySummary(std::string_view key) {
+  // The key's length (its low 16 bits) and its first and last bytes in one
+  // 32-bit word, which a 32-bit build compares in one instruction: two keys
+  // with different summaries differ.
+  static std::uint32_t KeySummary(std::string_view key) {
     if (key.empty()) return 0;
-    return std::uint64_t{key.size()} << 16 |
-           std::uint64_t{static_cast<unsigned char>(key.front())} << 8 |
-           std::uint64_t{static_cast<unsigned char>(key.back())};
+    return static_cast<std::uint32_t>(key.size() & 0xFFFF) << 16 |
+           std::uint32_t{static_cast<unsigned char>(key.front())} << 8 |
+           std::uint32_t{static_cast<unsigned char>(key.back())};
   }
 
   // An entry and the summary of its key. Find compares the summaries
   // first, so most keys are passed over without reading their bytes.
   struct Slot {
-    std::uint64_t key_summary;
+    std::uint32_t key_summary;
     AbbrEntry entry;
   };
 

@@ -1,7 +1,9 @@
 #include "item_id/custom_formatter.h"
 
 #include <algorithm>
+#include <array>
 
+#include "host_plugin/short_texts.h"
 #include "host_plugin/text_slices.h"
 
 namespace item_id {
@@ -19,7 +21,7 @@ void CutBackToSpace(host_plugin::ReplyWriter& out) {
 }
 
 std::size_t SkipFormatWord(std::string_view format, std::size_t token) {
-  const std::size_t space = format.find(' ', token);
+  const std::size_t space = host_plugin::FindByte(format, ' ', token);
   return space == std::string_view::npos ? format.size() - 1 : space;
 }
 
@@ -38,6 +40,16 @@ using host_plugin::Slice;
 // A field shorter than this is written even where a later empty token will
 // take it back: working out what the word keeps costs more than its bytes.
 constexpr std::size_t kLookaheadBytes = 64;
+
+// The field of each token letter by its byte, -1 for a byte that is none.
+constexpr auto kFieldOfLetter = [] {
+  std::array<int, 256> fields{};
+  fields.fill(-1);
+  for (std::size_t i = 0; i < kItemFieldLetters.size(); ++i) {
+    fields[static_cast<unsigned char>(kItemFieldLetters[i])] = static_cast<int>(i);
+  }
+  return fields;
+}();
 
 constexpr bool IsSpaceWritten(char c) { return c == ' ' || c == '\r' || c == '\n'; }
 
@@ -94,13 +106,14 @@ class CustomFormatter {
   bool TokenAt(std::size_t pos) const { return format_[pos] == '%' && pos + 1 < format_.size(); }
   // The field of the token at `pos`, or nullptr for a "%" with another byte.
   const InlineText* FieldOf(std::size_t pos) const {
-    const std::size_t index = kItemFieldLetters.find(format_[pos + 1]);
-    return index == std::string_view::npos ? nullptr : &state_.fields[index];
+    const int index = kFieldOfLetter[static_cast<unsigned char>(format_[pos + 1])];
+    return index < 0 ? nullptr : &state_.fields[static_cast<std::size_t>(index)];
   }
   // The literal run at `pos`, up to the next "%" (a "%" at the very end is
   // literal too), as far as the output limit lets its steps start at `size`.
   std::string_view LiteralAt(std::size_t pos, std::size_t size) const {
-    const std::size_t next_percent = std::min(format_.find('%', pos + 1), format_.size());
+    const std::size_t next_percent =
+        std::min(host_plugin::FindByte(format_, '%', pos + 1), format_.size());
     return Slice(format_, pos, std::min(next_percent - pos, kCustomOutputLimit - size));
   }
   // Where the steps go on after the empty token at `pos`.

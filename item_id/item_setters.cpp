@@ -26,7 +26,7 @@ void ForEachListedWord(std::string_view text, AbbrTable& table, Visit&& visit) {
       ++pos;
       continue;
     }
-    const std::size_t end = std::min(text.find(' ', pos), text.size());
+    const std::size_t end = std::min(host_plugin::FindByte(text, ' ', pos), text.size());
     const std::string_view word = Slice(text, pos, end - pos);
     pos = end;
     if (word == "NoBits") continue;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "host_plugin/short_texts.h"
 #include "host_plugin/text_slices.h"
 
 namespace player_remote {
@@ -60,7 +61,8 @@ std::string_view ReadCurrentTitle(PlayerPlatform& platform,
   // Only the bytes the read filled count, and the title keeps room for its
   // NUL even when the buffer holds none.
   const std::string_view filled(buffer.data(), std::min(*bytes_read, buffer.size()));
-  return host_plugin::Slice(filled, 0, std::min(filled.find('\0'), kTitleBufferSize - 1));
+  return host_plugin::Slice(filled, 0,
+                            std::min(host_plugin::FindByte(filled, '\0'), kTitleBufferSize - 1));
 }
 
 void WriteTrackReport(std::string_view title, host_plugin::ReplyWriter& reply) {
