@@ -93,7 +93,7 @@ bool AllBackslashes(std::string_view text, std::size_t* run) {
 class CustomFormatter {
  public:
   CustomFormatter(const IdState& state, std::string_view format, ReplyWriter& out)
-      : state_(state), format_(format), out_(out), last_empty_token_(LastEmptyToken()) {}
+      : state_(state), format_(format), out_(out) {}
 
   void Run() {
     // A full writer has ended the text, so no later step may take anything
@@ -166,10 +166,15 @@ class CustomFormatter {
   }
 
   // True iff the field at pos_ is long enough to be worth the lookahead and
-  // an empty token still lies ahead.
-  bool MayBeTakenBack(const InlineText& field) const {
-    return lookahead_ && field.size() > kLookaheadBytes &&
-           last_empty_token_ != std::string_view::npos && pos_ < last_empty_token_;
+  // an empty token still lies ahead. The format is gone over for its last
+  // empty token only at the first long field.
+  bool MayBeTakenBack(const InlineText& field) {
+    if (!lookahead_ || field.size() <= kLookaheadBytes) return false;
+    if (!last_empty_token_known_) {
+      last_empty_token_ = LastEmptyToken();
+      last_empty_token_known_ = true;
+    }
+    return last_empty_token_ != std::string_view::npos && pos_ < last_empty_token_;
   }
 
   // From the long field's token at pos_, works out what the steps up to the
@@ -272,7 +277,8 @@ class CustomFormatter {
   const IdState& state_;
   const std::string_view format_;
   ReplyWriter& out_;
-  const std::size_t last_empty_token_;
+  bool last_empty_token_known_ = false;
+  std::size_t last_empty_token_ = std::string_view::npos;
   std::size_t pos_ = 0;
   bool lookahead_ = true;
   bool facts_known_[kItemFieldCount] = {};
