@@ -1,15 +1,15 @@
 # read_def_exports(<def file> <out var>)
 #
 # Sets <out var> to the export names listed under EXPORTS in a module
-# definition (.def) file, in file order. Used at configure time and by the
-# test scripts run with `cmake -P`.
+# definition (.def) file, in file order, data exports ("Name DATA") among
+# them. Used at configure time and by the test scripts run with `cmake -P`.
 function(read_def_exports def_file out_var)
   file(STRINGS "${def_file}" def_lines)
   set(names "")
   foreach(line IN LISTS def_lines)
     string(STRIP "${line}" line)
-    if(line MATCHES "^[A-Za-z_][A-Za-z0-9_]*$" AND NOT line STREQUAL "EXPORTS")
-      list(APPEND names "${line}")
+    if(line MATCHES "^([A-Za-z_][A-Za-z0-9_]*)( +DATA)?$" AND NOT line STREQUAL "EXPORTS")
+      list(APPEND names "${CMAKE_MATCH_1}")
     endif()
   endforeach()
   set(${out_var} "${names}" PARENT_SCOPE)

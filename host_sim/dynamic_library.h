@@ -23,11 +23,23 @@ class DynamicLibrary {
   DynamicLibrary(const DynamicLibrary&) = delete;
   DynamicLibrary& operator=(const DynamicLibrary&) = delete;
 
-  // Returns the export called `name` that the module itself defines, or
-  // nullptr when it has none (a symbol of a library it uses does not count).
-  host_plugin::ExportFunction* Find(const std::string& name) const;
+  // An export that the module itself defines (a symbol of a library it uses
+  // does not count): `defined` when it has one called so, `function` when
+  // that export is code, and nullptr for data, which must never be called.
+  struct Export {
+    bool defined = false;
+    host_plugin::ExportFunction* function = nullptr;
+  };
+  Export FindExport(const std::string& name) const;
 
-  // Returns the names of the functions the module itself exports, sorted.
+  // Returns the export called `name` when it is code of the module's own,
+  // else nullptr.
+  host_plugin::ExportFunction* Find(const std::string& name) const {
+    return FindExport(name).function;
+  }
+
+  // Returns the names of the functions the module itself exports, sorted;
+  // exports of data are not among them.
   std::vector<std::string> ExportNames() const;
 
   // The platform's file name suffix of a plug-in module (".so", ".dll").

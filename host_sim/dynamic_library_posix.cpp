@@ -23,19 +23,28 @@ DynamicLibrary::~DynamicLibrary() { dlclose(handle_); }
 
 // dlsym on a module's handle also searches the libraries it depends on (it
 // would find "exit" or "system" in libc); only a symbol that the module
-// itself defines is one of its exports, as GetProcAddress has it.
-host_plugin::ExportFunction* DynamicLibrary::Find(const std::string& name) const {
+// itself defines is one of its exports, as GetProcAddress has it. A symbol
+// that is not a function (STT_FUNC, or STT_GNU_IFUNC, whose dlsym address is
+// the function chosen) is data.
+DynamicLibrary::Export DynamicLibrary::FindExport(const std::string& name) const {
   void* symbol = dlsym(handle_, name.c_str());
-  if (symbol == nullptr) return nullptr;
+  if (symbol == nullptr) return {};
   link_map* module = nullptr;
-  link_map* owner = nullptr;
+  void* entry_address = nullptr;
   Dl_info info;
   if (dlinfo(handle_, RTLD_DI_LINKMAP, &module) != 0 ||
-      dladdr1(symbol, &info, reinterpret_cast<void**>(&owner), RTLD_DL_LINKMAP) == 0 ||
-      owner != module) {
-    return nullptr;
+      dladdr1(symbol, &info, &entry_address, RTLD_DL_SYMENT) == 0 || entry_address == nullptr) {
+    return {};
   }
-  return reinterpret_cast<host_plugin::ExportFunction*>(symbol);
+  const auto* entry = static_cast<const ElfW(Sym)*>(entry_address);
+  link_map* owner = nullptr;
+  if (dladdr1(symbol, &info, reinterpret_cast<void**>(&owner), RTLD_DL_LINKMAP) == 0 ||
+      owner != module) {
+    return {};
+  }
+  const unsigned char type = ELF64_ST_TYPE(entry->st_info);
+  if (type != STT_FUNC && type != STT_GNU_IFUNC) return {true, nullptr};
+  return {true, reinterpret_cast<host_plugin::ExportFunction*>(symbol)};
 }
 
 // The module's dynamic symbol table, read from its loaded image: the symbol

@@ -44,12 +44,38 @@ std::unique_ptr<DynamicLibrary> DynamicLibrary::Open(const std::string& path, st
 
 DynamicLibrary::~DynamicLibrary() { FreeLibrary(static_cast<HMODULE>(handle_)); }
 
-host_plugin::ExportFunction* DynamicLibrary::Find(const std::string& name) const {
-  return reinterpret_cast<host_plugin::ExportFunction*>(
-      reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(handle_), name.c_str())));
+namespace {
+
+// True iff `address` lies in a section of the loaded module `image` that
+// holds code. An export whose address lies elsewhere is data, or a
+// forwarder into another module's names.
+bool IsCodeOf(const unsigned char* image, const void* address) {
+  const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(image);
+  const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(image + dos->e_lfanew);
+  const auto offset = static_cast<std::size_t>(static_cast<const unsigned char*>(address) - image);
+  const IMAGE_SECTION_HEADER* section = IMAGE_FIRST_SECTION(nt);
+  for (WORD i = 0; i < nt->FileHeader.NumberOfSections; ++i, ++section) {
+    const std::size_t size = std::max(section->Misc.VirtualSize, section->SizeOfRawData);
+    if (offset >= section->VirtualAddress && offset < section->VirtualAddress + size) {
+      return (section->Characteristics & IMAGE_SCN_MEM_EXECUTE) != 0;
+    }
+  }
+  return false;
 }
 
-// The names of the module's export directory, read from its loaded image.
+}  // namespace
+
+DynamicLibrary::Export DynamicLibrary::FindExport(const std::string& name) const {
+  const auto module = static_cast<HMODULE>(handle_);
+  const auto address = reinterpret_cast<void*>(GetProcAddress(module, name.c_str()));
+  if (address == nullptr) return {};
+  const auto* image = static_cast<const unsigned char*>(handle_);
+  if (address < image || !IsCodeOf(image, address)) return {true, nullptr};
+  return {true, reinterpret_cast<host_plugin::ExportFunction*>(address)};
+}
+
+// The names of the module's export directory, read from its loaded image,
+// that name code.
 std::vector<std::string> DynamicLibrary::ExportNames() const {
   const auto* image = static_cast<const unsigned char*>(handle_);
   const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(image);
@@ -60,8 +86,11 @@ std::vector<std::string> DynamicLibrary::ExportNames() const {
   const auto* exports =
       reinterpret_cast<const IMAGE_EXPORT_DIRECTORY*>(image + directory.VirtualAddress);
   const auto* name_addresses = reinterpret_cast<const DWORD*>(image + exports->AddressOfNames);
+  const auto* ordinals = reinterpret_cast<const WORD*>(image + exports->AddressOfNameOrdinals);
+  const auto* functions = reinterpret_cast<const DWORD*>(image + exports->AddressOfFunctions);
   std::vector<std::string> names;
   for (DWORD i = 0; i < exports->NumberOfNames; ++i) {
+    if (!IsCodeOf(image, image + functions[ordinals[i]])) continue;
     names.emplace_back(reinterpret_cast<const char*>(image + name_addresses[i]));
   }
   std::sort(names.begin(), names.end());

@@ -110,7 +110,13 @@ void HostSession::CallExport(const std::string& library_name, const std::string&
   }
   DynamicLibrary* library = Library(library_name, origin);
   if (library == nullptr) return;
-  host_plugin::ExportFunction* function = library->Find(export_name);
+  const DynamicLibrary::Export found = library->FindExport(export_name);
+  if (found.defined && found.function == nullptr) {
+    Error(origin, "the export " + Quoted(export_name) + " of " + library_name +
+                      " is data, not a function; not called");
+    return;
+  }
+  host_plugin::ExportFunction* function = found.function;
   if (function == nullptr) {
     std::string reason = "unknown export " + Quoted(export_name) + " in " + library_name;
     if (const std::optional<std::string> hint = ClosestName(export_name, library->ExportNames())) {
@@ -161,13 +167,7 @@ DynamicLibrary* HostSession::Library(const std::string& name, const Origin& orig
   return libraries_.emplace(key, std::move(library)).first->second.get();
 }
 
-void HostSession::Print(std::string_view text) {
-  if (color_) {
-    out_ << text << '\n';
-  } else {
-    out_ << StripAnsi(text) << '\n';
-  }
-}
+void HostSession::Print(std::string_view text) { out_ << ForTerminal(text, color_) << '\n'; }
 
 void HostSession::Error(const Origin& origin, std::string_view reason) {
   had_errors_ = true;

@@ -10,6 +10,10 @@ namespace host_sim {
 
 inline constexpr char kPrompt[] = "> ";
 
+// What this build does with lines typed at a terminal, as --help says it:
+// the line-editing keys where it has a line editor, and how to end input.
+extern const char kTerminalInputHelp[];
+
 // Returns a source of the lines typed on standard input, which must be a
 // terminal, as is standard output: kPrompt is written to standard output
 // before each line. Where the build has a line editor (libedit), the line

@@ -8,6 +8,12 @@
 #include "host_sim/line_editor.h"
 
 namespace host_sim {
+
+const char kTerminalInputHelp[] =
+    "At a terminal, with line editing (libedit): Left, Right, Home, End,\n"
+    "Backspace and Delete edit the line, Up and Down recall earlier lines, Ctrl-R\n"
+    "searches them. Ctrl-D on an empty line ends the session.\n";
+
 namespace {
 
 constexpr int kHistoryLines = 1000;

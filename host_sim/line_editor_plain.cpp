@@ -5,6 +5,17 @@
 #include "host_sim/line_editor.h"
 
 namespace host_sim {
+
+#if defined(_WIN32)
+const char kTerminalInputHelp[] =
+    "At a console a line is typed as the console takes it, with no line editing\n"
+    "of plugin-host's own. Ctrl-Z, then Enter, ends the session.\n";
+#else
+const char kTerminalInputHelp[] =
+    "At a terminal a line is typed as the terminal takes it: this build has no\n"
+    "line editing. Ctrl-D on an empty line ends the session.\n";
+#endif
+
 namespace {
 
 class PlainTerminalInput final : public LineSource {
@@ -12,7 +23,17 @@ class PlainTerminalInput final : public LineSource {
   ReadStatus Next(std::string* line) override {
     std::fputs(kPrompt, stdout);
     std::fflush(stdout);
-    return reader_.Next(line);
+    const ReadStatus status = reader_.Next(line);
+#if defined(_WIN32)
+    // Ctrl-Z at the start of a line, then Enter, ends console input. The C
+    // runtime ends text-mode input there itself; where the console hands
+    // the byte over instead (a Unix terminal under Wine), it ends here.
+    if (status == ReadStatus::kLine && !line->empty() && (*line)[0] == '\x1a') {
+      line->clear();
+      return ReadStatus::kEnd;
+    }
+#endif
+    return status;
   }
 
  private:

@@ -134,31 +134,37 @@ void RunInputs(const std::vector<Input>& inputs, host_sim::HostSession& session,
   }
 }
 
-// -V: the version, then each plug-in module in the folder with the reply of
-// its Version export.
+// The plug-ins plugin-host knows, which -V reports. No other module of the
+// folder is loaded: loading runs a module's start-up code, and a client's
+// folder holds many other DLLs.
+constexpr const char* kKnownPlugins[] = {"Brevoid", "Tunok"};
+
+// -V: the version, then each plug-in plugin-host knows with the reply of
+// its Version export, or why there is none.
 void PrintVersions(const host_sim::PluginFolder& folder, bool color) {
   std::cout << "plugin-host " PLUGIN_HOST_VERSION "\n";
-  std::string error;
-  const std::vector<std::string> files = folder.ModuleFiles(&error);
-  if (!error.empty()) {
-    std::cout << error << '\n';
-    return;
-  }
   std::cout << "plug-ins in " << folder.path().string() << ":\n";
-  if (files.empty()) std::cout << "  none\n";
-  for (const std::string& file : files) {
+  for (const char* name : kKnownPlugins) {
+    const std::string file = name + std::string(host_sim::DynamicLibrary::ModuleSuffix());
     std::string text;
-    const std::unique_ptr<host_sim::DynamicLibrary> library =
-        host_sim::DynamicLibrary::Open((folder.path() / file).string(), &text);
-    if (library != nullptr) {
-      host_plugin::ExportFunction* version = library->Find("Version");
-      const std::optional<std::string> reply =
-          version != nullptr ? host_sim::CallLikeTheHost(version, "") : std::nullopt;
-      text = version == nullptr ? "no Version export"
-             : !reply           ? "its Version reply has no end"
-                                : *reply;
+    const std::optional<std::filesystem::path> path = folder.Find(name, &text);
+    std::unique_ptr<host_sim::DynamicLibrary> library;
+    if (path) library = host_sim::DynamicLibrary::Open(path->string(), &text);
+    if (!path) {
+      // "no Brevoid.so in ..., did you mean ...?" says less than this here;
+      // a folder that cannot be read says so.
+      if (text.starts_with("no ")) text = "not found";
+    } else if (library != nullptr) {
+      const host_sim::DynamicLibrary::Export version = library->FindExport("Version");
+      const std::optional<std::string> reply = version.function != nullptr
+                                                   ? host_sim::CallLikeTheHost(version.function, "")
+                                                   : std::nullopt;
+      text = !version.defined              ? "no Version export"
+             : version.function == nullptr ? "its Version export is data, not a function"
+             : !reply                      ? "its Version reply has no end"
+                                           : *reply;
     }
-    std::cout << "  " << file << ": " << (color ? text : host_sim::StripAnsi(text)) << '\n';
+    std::cout << "  " << file << ": " << host_sim::ForTerminal(text, color) << '\n';
   }
 }
 
@@ -179,12 +185,12 @@ int Run(int argc, char** argv) {
   const std::vector<std::string_view> args(argv + 1, argv + argc);
   const std::optional<host_sim::Options> options = host_sim::ParseOptions(args, &error);
   if (!options) {
-    const std::string_view usage = host_sim::kHelp.substr(0, host_sim::kHelp.find('\n') + 1);
-    std::cerr << "plugin-host: " << error << '\n' << usage << "plugin-host --help tells more.\n";
+    std::cerr << "plugin-host: " << error << '\n'
+              << host_sim::kUsage << "plugin-host --help tells more.\n";
     return kBadOption;
   }
   if (options->help) {
-    std::cout << host_sim::kHelp;
+    std::cout << host_sim::HelpText(host_sim::kTerminalInputHelp);
     return Finish(0);
   }
   const host_sim::PluginFolder folder(

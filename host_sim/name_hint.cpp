@@ -43,6 +43,11 @@ std::optional<std::string> ClosestName(std::string_view typed,
   std::optional<std::string> closest;
   for (const std::string& name : known) {
     if (name == typed) continue;
+    // The distance is at least the difference of the lengths: a name that
+    // far off cannot be the closest, and its table is never worked out.
+    const std::size_t length_gap =
+        name.size() > typed.size() ? name.size() - typed.size() : typed.size() - name.size();
+    if (length_gap >= best) continue;
     const std::size_t distance = EditDistance(lowered, AsciiLower(name));
     if (distance < best) {
       best = distance;

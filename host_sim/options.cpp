@@ -4,34 +4,38 @@
 
 namespace host_sim {
 
-const std::string_view kHelp =
-    "usage: plugin-host [OPTIONS] [SCRIPT...]\n"
-    "Runs host command lines the way Gloamery does, with no game connected: the\n"
-    "lines of each SCRIPT in turn (\"-\" is standard input), else standard input.\n"
-    "\n"
-    "  --plugins DIR   the plug-in folder (default: plugins/ beside plugin-host,\n"
-    "                  else plugin-host's own folder)\n"
-    "  --color WHEN    ANSI colour: auto (the default: only on a terminal, and\n"
-    "                  not when NO_COLOR is set), always or never\n"
-    "  --no-color      the same as --color=never\n"
-    "  --trace         show each export call and its reply on standard error\n"
-    "  -h, --help      show this help\n"
-    "  -V, --version   show the version and each plug-in found with its Version\n"
-    "  --              end of options: every later argument is a script\n"
-    "\n"
-    "Lines: /calldll {Lib} {Export} {args}, /showme {text}, /var {name} {value},\n"
-    "/vars; a line that is no host command goes to the game, shown as \"[sent] ...\".\n"
-    "A line holds at most 64 KiB and makes at most 10000 export calls, replies\n"
-    "followed 8 deep. Errors go to standard error as \"script:line: reason\".\n"
-    "/quit alone on a line ends the session.\n"
-    "\n"
-    "At a terminal, with line editing (libedit): Left, Right, Home, End,\n"
-    "Backspace and Delete edit the line, Up and Down recall earlier lines, Ctrl-R\n"
-    "searches them. Ctrl-D on an empty line (on Windows Ctrl-Z, Enter) ends the\n"
-    "session.\n"
-    "\n"
-    "Exit status: 0 when every line ran; 1 when a line gave an error, a script\n"
-    "could not be read or the output could not be written; 2 for a bad option.\n";
+const std::string_view kUsage = "usage: plugin-host [OPTIONS] [SCRIPT...]\n";
+
+std::string HelpText(std::string_view terminal_input) {
+  std::string help(kUsage);
+  help +=
+      "Runs host command lines the way Gloamery does, with no game connected: the\n"
+      "lines of each SCRIPT in turn (\"-\" is standard input), else standard input.\n"
+      "\n"
+      "  --plugins DIR   the plug-in folder (default: plugins/ beside plugin-host,\n"
+      "                  else plugin-host's own folder)\n"
+      "  --color WHEN    ANSI colour: auto (the default: only on a terminal, and\n"
+      "                  not when NO_COLOR is set), always or never\n"
+      "  --no-color      the same as --color=never\n"
+      "  --trace         show each export call and its reply on standard error\n"
+      "  -h, --help      show this help\n"
+      "  -V, --version   show the version and that of each plug-in (Brevoid, Tunok)\n"
+      "  --              end of options: every later argument is a script\n"
+      "A long option may be shortened while no other begins the same (--vers).\n"
+      "\n"
+      "Lines: /calldll {Lib} {Export} {args}, /showme {text}, /var {name} {value},\n"
+      "/vars; a line that is no host command goes to the game, shown as \"[sent] ...\".\n"
+      "A line holds at most 64 KiB and makes at most 10000 export calls, replies\n"
+      "followed 8 deep. Errors go to standard error as \"script:line: reason\".\n"
+      "/quit alone on a line ends the session.\n"
+      "\n";
+  help += terminal_input;
+  help +=
+      "\n"
+      "Exit status: 0 when every line ran; 1 when a line gave an error, a script\n"
+      "could not be read or the output could not be written; 2 for a bad option.\n";
+  return help;
+}
 
 namespace {
 
@@ -40,6 +44,31 @@ std::optional<ColorChoice> ColorNamed(std::string_view name) {
   if (name == "always") return ColorChoice::kAlways;
   if (name == "never") return ColorChoice::kNever;
   return std::nullopt;
+}
+
+constexpr std::string_view kLongOptions[] = {"--plugins", "--color", "--no-color",
+                                             "--trace",   "--help",  "--version"};
+
+// The long option that `name` names: itself, or the one option it is the
+// beginning of. Sets *error and returns nullopt when it names none or more
+// than one.
+std::optional<std::string_view> LongOptionNamed(std::string_view name, std::string_view arg,
+                                                std::string* error) {
+  std::optional<std::string_view> found;
+  std::string candidates;
+  for (const std::string_view option : kLongOptions) {
+    if (option == name) return option;
+    if (!option.starts_with(name)) continue;
+    candidates += (candidates.empty() ? "" : ", ") + std::string(option);
+    found = found ? std::string_view() : option;
+  }
+  if (!found) {
+    *error = "unknown option " + std::string(arg);
+  } else if (found->empty()) {
+    *error = "option " + std::string(arg) + " is ambiguous: " + candidates;
+    found.reset();
+  }
+  return found;
 }
 
 }  // namespace
@@ -57,26 +86,33 @@ std::optional<Options> ParseOptions(const std::vector<std::string_view>& args, s
       options_ended = true;
       continue;
     }
-    if (arg == "-h") {
-      options.help = true;
-      continue;
-    }
-    if (arg == "-V") {
-      options.version = true;
+    if (!arg.starts_with("--")) {
+      // Short options, one or more in one argument ("-hV").
+      for (const char letter : arg.substr(1)) {
+        if (letter == 'h') {
+          options.help = true;
+        } else if (letter == 'V') {
+          options.version = true;
+        } else {
+          *error = "unknown option -" + std::string(1, letter);
+          return std::nullopt;
+        }
+      }
       continue;
     }
     const std::size_t equals = arg.find('=');
-    const std::string_view name = arg.substr(0, equals);
+    const std::optional<std::string_view> name = LongOptionNamed(arg.substr(0, equals), arg, error);
+    if (!name) return std::nullopt;
     std::optional<std::string_view> value;
     if (equals != std::string_view::npos) value = arg.substr(equals + 1);
 
-    if (name == "--plugins" || name == "--color") {
+    if (*name == "--plugins" || *name == "--color") {
       if (!value && i + 1 < args.size()) value = args[++i];
       if (!value || value->empty()) {
-        *error = std::string(name) + " needs a value";
+        *error = std::string(*name) + " needs a value";
         return std::nullopt;
       }
-      if (name == "--plugins") {
+      if (*name == "--plugins") {
         options.plugins_dir = std::string(*value);
       } else if (!(options.color = ColorNamed(*value))) {
         *error = "--color takes auto, always or never, not \"" + std::string(*value) + "\"";
@@ -84,23 +120,14 @@ std::optional<Options> ParseOptions(const std::vector<std::string_view>& args, s
       }
       continue;
     }
-    bool* flag = nullptr;
-    if (name == "--trace") flag = &options.trace;
-    if (name == "--help") flag = &options.help;
-    if (name == "--version") flag = &options.version;
-    if (flag == nullptr && name != "--no-color") {
-      *error = "unknown option " + std::string(arg);
-      return std::nullopt;
-    }
     if (value) {
-      *error = std::string(name) + " takes no value";
+      *error = std::string(*name) + " takes no value";
       return std::nullopt;
     }
-    if (flag != nullptr) {
-      *flag = true;
-    } else {
-      options.color = ColorChoice::kNever;
-    }
+    if (*name == "--trace") options.trace = true;
+    if (*name == "--help") options.help = true;
+    if (*name == "--version") options.version = true;
+    if (*name == "--no-color") options.color = ColorChoice::kNever;
   }
   return options;
 }

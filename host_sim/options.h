@@ -20,11 +20,17 @@ struct Options {
   std::vector<std::string> scripts;  // in order; "-" is standard input
 };
 
-// The text of --help; its first line is the usage line.
-extern const std::string_view kHelp;
+// The usage line, the first line of the help.
+extern const std::string_view kUsage;
+
+// The text of --help, with `terminal_input` (what this build does at a
+// terminal, from line_editor.h) as its paragraph on typing lines.
+std::string HelpText(std::string_view terminal_input);
 
 // Parses the arguments after the program's name. Options take their value
-// as "--name=value" or as the next argument; "--" ends the options, "-" is
+// as "--name=value" or as the next argument; a long option may be given by
+// any beginning of its name that no other shares ("--vers"), short options
+// one or more to an argument ("-hV"); "--" ends the options, "-" is
 // standard input, and any other argument that begins with "-" is an option.
 // On success returns the options; on failure returns nullopt and stores one
 // line saying what is wrong in *error.

@@ -91,18 +91,34 @@ TEST(HostSessionTest, RunsLinesAndRepliesLikeTheHost) {
   }
 }
 
-TEST(AnsiTextTest, StripsEscapeSequencesOnly) {
+// Game text's control sequences never act on the terminal: only colour
+// sequences pass, with colour on; everything else that a terminal obeys is
+// written out, in printed text and in diagnostics alike.
+TEST(AnsiTextTest, OnlyColourSequencesReachTheTerminal) {
   const struct {
     const char* text;
+    const char* colored;
     const char* plain;
-  } kStrips[] = {
-      {"\x1b[1;36mHelp\x1b[0m for info.", "Help for info."},
-      {"a\x1b[0;36mb\x1b[1mc", "abc"},
-      {"lone \x1b escape", "lone  escape"},
-      {"cut \x1b[1;3", "cut "},
-      {"no [1m sequence", "no [1m sequence"},
+  } kCases[] = {
+      {"\x1b[1;36mHelp\x1b[0m for info.", "\x1b[1;36mHelp\x1b[0m for info.", "Help for info."},
+      {"a\x1b[0;36mb\x1b[mc", "a\x1b[0;36mb\x1b[mc", "abc"},
+      {"title \x1b]0;pwned\x07!", "title \\x1b]0;pwned\\x07!", "title \\x1b]0;pwned\\x07!"},
+      {"clear \x1b[2J", "clear \\x1b[2J", "clear \\x1b[2J"},
+      {"cut \x1b[1;3", "cut \\x1b[1;3", "cut \\x1b[1;3"},
+      {"c1 \xc2\x9b"
+       "2J and \xc2\x80",
+       "c1 \\xc2\\x9b2J and \\xc2\\x80", "c1 \\xc2\\x9b2J and \\xc2\\x80"},
+      {"bell\x07 cr\r del\x7f", "bell\\x07 cr\\r del\\x7f", "bell\\x07 cr\\r del\\x7f"},
+      {"tab\tline\nend", "tab\tline\nend", "tab\tline\nend"},
+      {"8-bit \x9b\x80 \xc3\xa9 \xc2\xa0", "8-bit \x9b\x80 \xc3\xa9 \xc2\xa0",
+       "8-bit \x9b\x80 \xc3\xa9 \xc2\xa0"},
+      {"no [1m sequence", "no [1m sequence", "no [1m sequence"},
   };
-  for (const auto& s : kStrips) EXPECT_EQ(host_sim::StripAnsi(s.text), s.plain) << s.text;
+  for (const auto& c : kCases) {
+    EXPECT_EQ(host_sim::ForTerminal(c.text, true), c.colored) << c.text;
+    EXPECT_EQ(host_sim::ForTerminal(c.text, false), c.plain) << c.text;
+  }
+  EXPECT_EQ(host_sim::ShowControlBytes("a\x1b[1mb\nc\xc2\x9b\x9b"), "a\\x1b[1mb\\nc\\xc2\\x9b\x9b");
 }
 
 }  // namespace

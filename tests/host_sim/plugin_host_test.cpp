@@ -79,14 +79,18 @@ const std::string kBadOptionTail =
 TEST(PluginHostTest, TakesTheUsualOptions) {
   const std::string version = "plugin-host " PROJECT_VERSION
                               "\nplug-ins in @PROBE@:\n"
-                              "  ReplyProbe@SO@: 9.9 - Call dll function Help for info.\n";
+                              "  Brevoid@SO@: not found\n"
+                              "  Tunok@SO@: not found\n";
   const std::string count = "/calldll {ReplyProbe} {Count}\n/calldll {ReplyProbe} {Count}\n";
   RunCases(
       {
-          {{"-h"}, "", std::string(host_sim::kHelp), "", 0},
-          {{"--help", "no-such-script"}, "", std::string(host_sim::kHelp), "", 0},
           {{"-V", kProbe}, "", version, "", 0},
           {{"--version", "--plugins", "@PROBE@"}, "", version, "", 0},
+          // Short options together, long ones by the start of their names.
+          {{"--vers", "--plug", "@PROBE@"}, "", version, "", 0},
+          {{"-VV", "--p=@PROBE@"}, "", version, "", 0},
+          {{"-Vx"}, "", "", "plugin-host: unknown option -x\n" + kBadOptionTail, 2},
+          {{"--tr=yes"}, "", "", "plugin-host: --trace takes no value\n" + kBadOptionTail, 2},
           // --opt=value and --opt value; "-" is standard input, in its turn.
           {{kProbe, "a.txt", "-", "a.txt"},
            count,
@@ -123,6 +127,29 @@ TEST(PluginHostTest, TakesTheUsualOptions) {
           {{"--trace=yes"}, "", "", "plugin-host: --trace takes no value\n" + kBadOptionTail, 2},
       },
       Scratch());
+}
+
+// The help says what this build does with lines typed at a terminal: the
+// line-editing keys only where it has line editing, and how to end input on
+// this system.
+TEST(PluginHostTest, HelpSaysWhatThisBuildDoes) {
+#if defined(PLUGIN_HOST_EDITS_LINES)
+  constexpr bool kEditsLines = true;
+#else
+  constexpr bool kEditsLines = false;
+#endif
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"-h"}, {"--help", "no-such-script"}, {"-hV"}, {"--he"}}) {
+    const ProgramRun run = test_support::RunProgram(kHost, {args}, Scratch());
+    const std::string context = testing::PrintToString(args);
+    EXPECT_EQ(run.status, 0) << context;
+    EXPECT_EQ(run.err, "") << context;
+    EXPECT_TRUE(run.out.starts_with(host_sim::kUsage)) << context << run.out;
+    EXPECT_EQ(run.out.find("Ctrl-R") != std::string::npos, kEditsLines) << run.out;
+    EXPECT_EQ(run.out.find("Ctrl-Z, then Enter") != std::string::npos, kOnWindows) << run.out;
+    EXPECT_EQ(run.out.find("Ctrl-D") != std::string::npos, !kOnWindows) << run.out;
+    EXPECT_TRUE(run.out.ends_with("2 for a bad option.\n")) << run.out;
+  }
 }
 
 TEST(PluginHostTest, ColoursOnlyWhenAskedOrOnATerminal) {
@@ -302,6 +329,36 @@ TEST(PluginHostTest, ShowsWhyAModuleDoesNotLoad) {
   }
 }
 
+// A module's export of data is never called: a call, and -V for a module
+// called like a plug-in, refuse it with one line. -V loads no module but the
+// plug-ins it knows, whatever else the folder holds.
+TEST(PluginHostTest, CallsNoExportThatIsDataAndVLoadsOnlyItsPlugins) {
+  const std::filesystem::path folder = Scratch();
+  const std::filesystem::path plugins = folder / "plugins";
+  std::filesystem::create_directories(plugins);
+  const std::filesystem::path data_export =
+      std::filesystem::path(PROBE_PLUGIN_DIR) / ("DataExport" + kSuffix);
+  std::filesystem::copy_file(data_export, plugins / ("DataExport" + kSuffix));
+  std::filesystem::copy_file(data_export, plugins / ("Tunok" + kSuffix));
+  test_support::WriteFile(plugins / ("Broken" + kSuffix), std::string(4096, 'x'));
+
+  const ProgramRun call = test_support::RunProgram(
+      kHost, {{"--plugins", "plugins"}, "/calldll {DataExport} {Version}\n/showme {after}\n"},
+      folder);
+  EXPECT_EQ(call.status, 1);
+  EXPECT_EQ(call.out, "after\n");
+  EXPECT_EQ(call.err,
+            "stdin:1: the export \"Version\" of DataExport is data, not a function; not called\n");
+
+  const ProgramRun version =
+      test_support::RunProgram(kHost, {{"-V", "--plugins", "plugins"}}, folder);
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "plugin-host " PROJECT_VERSION "\nplug-ins in plugins:\n  Brevoid" +
+                             kSuffix + ": not found\n  Tunok" + kSuffix +
+                             ": its Version export is data, not a function\n");
+  EXPECT_EQ(version.err, "");
+}
+
 // Without --plugins: "plugins" beside the program, else its own folder,
 // wherever the program is.
 TEST(PluginHostTest, FindsThePluginsBesideItself) {
@@ -331,7 +388,9 @@ TEST(PluginHostTest, FindsThePluginsBesideItself) {
   EXPECT_EQ(own_folder.err, "");
   const ProgramRun empty_plugins =
       test_support::RunProgram(both / kHost.filename(), {{"-V"}}, folder);
-  EXPECT_NE(empty_plugins.out.find("plugins:\n  none\n"), std::string::npos) << empty_plugins.out;
+  EXPECT_NE(empty_plugins.out.find("plugins:\n  Brevoid" + kSuffix + ": not found\n"),
+            std::string::npos)
+      << empty_plugins.out;
 }
 
 }  // namespace
