@@ -32,14 +32,18 @@ std::string_view WithoutIndent(std::string_view line) {
   return line;
 }
 
-// The file's lines, without their line ends and trailing spaces (which a
-// reader of the guide cannot see).
-std::vector<std::string> ReadLines(const fs::path& path) {
+enum class TrailingSpaces { kDropped, kKept };
+
+// The file's lines, without their line ends and, unless kept, their
+// trailing spaces.
+std::vector<std::string> ReadLines(const fs::path& path,
+                                   TrailingSpaces spaces = TrailingSpaces::kDropped) {
   std::ifstream file(path, std::ios::binary);
   EXPECT_TRUE(file) << "cannot read " << path;
   std::vector<std::string> lines;
   for (std::string line; std::getline(file, line);) {
-    lines.emplace_back(WithoutTrailingSpaces(line));
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.emplace_back(spaces == TrailingSpaces::kKept ? line : WithoutTrailingSpaces(line));
   }
   return lines;
 }
@@ -76,6 +80,11 @@ TEST(GuideTest, QuotesItsScriptsAndTheirTranscriptWordForWord) {
   for (const fs::path& path : quoted) {
     EXPECT_TRUE(Quotes(guide, ReadLines(path))) << kGuide << " does not quote " << path << " whole";
   }
+  // The transcript of part 6 with the spaces its previews end in, so that
+  // a player comparing sees the same.
+  EXPECT_TRUE(Quotes(ReadLines(kGuide, TrailingSpaces::kKept),
+                     ReadLines(kGolden / "formats.expected", TrailingSpaces::kKept)))
+      << kGuide << " does not quote the previews of formats.expected with their trailing spaces";
 }
 
 TEST(GuideTest, ShowsOnlyCommandsOfTheExampleScripts) {
