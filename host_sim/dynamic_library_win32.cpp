@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <filesystem>
+#include <system_error>
 
 #include "host_sim/dynamic_library.h"
 
@@ -29,8 +31,14 @@ std::string SystemMessage(DWORD code, const std::string& file) {
 
 }  // namespace
 
+// A relative path would go through the DLL search order, which looks
+// beside the program before the current folder: "plugins\Tunok.dll" could
+// load the Tunok.dll beside plugin-host instead of the one asked for. An
+// absolute path loads the very file.
 std::unique_ptr<DynamicLibrary> DynamicLibrary::Open(const std::string& path, std::string* error) {
-  HMODULE module = LoadLibraryA(path.c_str());
+  std::error_code no_folder;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, no_folder);
+  HMODULE module = LoadLibraryA(no_folder ? path.c_str() : absolute.string().c_str());
   if (module == nullptr) {
     const DWORD code = GetLastError();
     const std::string file = path.substr(path.find_last_of("/\\") + 1);
