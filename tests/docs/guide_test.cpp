@@ -109,6 +109,37 @@ TEST(GuideTest, ShowsOnlyGameLinesOfTheGoldenTranscripts) {
   }
 }
 
+// The README's demo shows what scripts/demo.sh prints: the golden transcript
+// of the session it runs.
+TEST(ReadmeTest, ShowsTheDemoSessionsOutput) {
+  const std::string readme = ReadText(README_PATH);
+  const std::string marker = "the session prints:\n\n```\n";
+  const std::size_t start = readme.find(marker);
+  ASSERT_NE(start, std::string::npos) << README_PATH << " shows no demo output";
+  const std::size_t end = readme.find("```", start + marker.size());
+  ASSERT_NE(end, std::string::npos);
+  std::string expected = ReadText(kGolden / "brevoid_session.expected");
+  EXPECT_EQ(readme.substr(start + marker.size(), end - start - marker.size()), expected);
+}
+
+// Every preset that the README and the developer's documents name exists.
+TEST(ReadmeTest, NamesOnlyPresetsThatExist) {
+  const std::string presets = ReadText(PRESETS_PATH);
+  for (const fs::path& document :
+       {fs::path(README_PATH), fs::path(DESIGN_PATH), fs::path(BENCH_README_PATH)}) {
+    const std::string text = ReadText(document);
+    for (std::size_t at = text.find("--preset "); at != std::string::npos;
+         at = text.find("--preset ", at + 1)) {
+      const std::size_t name_start = at + 9;
+      const std::size_t name_end =
+          text.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789", name_start);
+      const std::string name = text.substr(name_start, name_end - name_start);
+      EXPECT_NE(presets.find("\"name\": \"" + name + "\""), std::string::npos)
+          << document << " names the preset " << name << ", which CMakePresets.json lacks";
+    }
+  }
+}
+
 TEST(GuideTest, NamesThisReleaseAndItsZip) {
   const std::string guide = ReadText(kGuide);
   EXPECT_NE(guide.find("Release " PROJECT_VERSION " "), std::string::npos);
