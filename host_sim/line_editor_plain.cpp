@@ -25,10 +25,7 @@ class PlainTerminalInput final : public LineSource {
     std::fflush(stdout);
     const ReadStatus status = reader_.Next(line);
 #if defined(_WIN32)
-    // Ctrl-Z at the start of a line, then Enter, ends console input. The C
-    // runtime ends text-mode input there itself; where the console hands
-    // the byte over instead (a Unix terminal under Wine), it ends here.
-    if (status == ReadStatus::kLine && !line->empty() && (*line)[0] == '\x1a') {
+    if (status == ReadStatus::kLine && EndsConsoleInput(*line)) {
       line->clear();
       return ReadStatus::kEnd;
     }

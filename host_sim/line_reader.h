@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 namespace host_sim {
 
@@ -46,6 +47,14 @@ class LineReader final : public LineSource {
   bool after_cr_ = false;  // the last line ended in CR: an LF next is its end too
   bool finished_ = false;  // end of stream, a failure or an overlong line seen
 };
+
+// True iff a line typed at a Windows console ends console input there: it
+// begins with Ctrl-Z (0x1A), typed before Enter. The C runtime ends
+// text-mode console input at Ctrl-Z itself; this serves where the console
+// hands the byte over instead.
+constexpr bool EndsConsoleInput(std::string_view line) {
+  return !line.empty() && line.front() == '\x1a';
+}
 
 }  // namespace host_sim
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host_sim/ansi_text.h"
+#include "host_sim/line_reader.h"
 
 namespace {
 
@@ -89,6 +90,13 @@ TEST(HostSessionTest, RunsLinesAndRepliesLikeTheHost) {
       EXPECT_TRUE(errors[i].starts_with(c.err_prefixes[i])) << context << "\n" << errors[i];
     }
   }
+}
+
+TEST(LineReaderTest, CtrlZBeforeEnterEndsConsoleInput) {
+  EXPECT_TRUE(host_sim::EndsConsoleInput("\x1a"));
+  EXPECT_TRUE(host_sim::EndsConsoleInput("\x1a/quit"));
+  EXPECT_FALSE(host_sim::EndsConsoleInput(""));
+  EXPECT_FALSE(host_sim::EndsConsoleInput("/showme {a\x1a}"));
 }
 
 // Game text's control sequences never act on the terminal: only colour
