@@ -196,7 +196,9 @@ class CustomFormatter {
     std::size_t kept_step = std::string_view::npos;
     std::size_t kept_bytes = 0;
     for (std::size_t pos = pos_;;) {
-      if (size >= kCustomOutputLimit) return Abandon();
+      // The steps meet the empty token before the format ends (pos_ lies
+      // before the last one); the end is tested all the same.
+      if (size >= kCustomOutputLimit || pos >= format_.size()) return Abandon();
       if (!TokenAt(pos)) {
         const std::string_view literal = LiteralAt(pos, size);
         if (literal.size() > end - size) return Abandon();
