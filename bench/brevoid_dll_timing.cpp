@@ -1,9 +1,11 @@
 // Times the identify cycle through the Brevoid.dll that ships, loaded with
 // LoadLibraryA and called through the addresses GetProcAddress gives, as
 // the host calls it, against one snprintf of the same line in the same
-// program. Google Benchmark has no MinGW build here, so this is a plain
-// timing loop: each run times kCallsPerRun cycles, then kCallsPerRun
-// snprintfs, and each figure is the median of the runs.
+// program: MinGW-w64's own, which the program links, and beside it the
+// _snprintf of the system's msvcrt.dll, the C library the DLL calls into.
+// Google Benchmark has no MinGW build here, so this is a plain timing loop:
+// each run times kCallsPerRun cycles, then kCallsPerRun of each snprintf,
+// and each figure is the median of the runs.
 //
 // Usage: brevoid_dll_timing [RUNS [DLL]]
 //   RUNS  how many runs (default 101)
@@ -56,6 +58,15 @@ std::vector<Step> LoadIdentifyCycle(const char* dll_path) {
   return cycle;
 }
 
+using SnprintfFunction = int __cdecl(char* buffer, std::size_t capacity, const char* format, ...);
+
+SnprintfFunction* LoadMsvcrtSnprintf() {
+  HMODULE msvcrt = LoadLibraryA("msvcrt.dll");
+  FARPROC address = msvcrt != nullptr ? GetProcAddress(msvcrt, "_snprintf") : nullptr;
+  if (address == nullptr) Fail("msvcrt.dll has no _snprintf");
+  return reinterpret_cast<SnprintfFunction*>(reinterpret_cast<void*>(address));
+}
+
 void RunCycle(std::vector<Step>& cycle) {
   for (Step& step : cycle) {
     reply[0] = '\0';
@@ -105,23 +116,36 @@ int main(int argc, char** argv) {
     Fail(std::string("the brief baseline writes other bytes: ") + reply);
   }
 
-  std::vector<double> cycle_times, snprintf_times;
+  SnprintfFunction* const msvcrt_snprintf = LoadMsvcrtSnprintf();
+  bench::BriefByPrint(msvcrt_snprintf, reply, kReplyCapacity);
+  if (std::string_view(reply) != bench::kRunedLongswordBrief) {
+    Fail(std::string("msvcrt's _snprintf writes other bytes: ") + reply);
+  }
+
+  std::vector<double> cycle_times, snprintf_times, msvcrt_times;
   int written = 0;
   for (int run = 0; run < runs; ++run) {
     cycle_times.push_back(NanosecondsPerCall(kCallsPerRun, [&] { RunCycle(cycle); }));
     snprintf_times.push_back(NanosecondsPerCall(
         kCallsPerRun, [&] { written += bench::BriefBySnprintf(reply, kReplyCapacity); }));
+    msvcrt_times.push_back(NanosecondsPerCall(kCallsPerRun, [&] {
+      written += bench::BriefByPrint(msvcrt_snprintf, reply, kReplyCapacity);
+    }));
   }
-  if (written != runs * kCallsPerRun * static_cast<int>(bench::kRunedLongswordBrief.size())) {
-    Fail("the baseline wrote another length");
+  if (written != 2 * runs * kCallsPerRun * static_cast<int>(bench::kRunedLongswordBrief.size())) {
+    Fail("a baseline wrote another length");
   }
 
   const double cycle_time = Median(cycle_times);
   const double snprintf_time = Median(snprintf_times);
+  const double msvcrt_time = Median(msvcrt_times);
   std::printf("%s, loaded with LoadLibraryA\n", dll_path);
-  std::printf("The figure against its baseline (median of %d runs of %d calls, same program):\n",
+  std::printf("The figure against its baselines (median of %d runs of %d calls, same program):\n",
               runs, kCallsPerRun);
   std::printf("  %-50s %9.1f ns vs %9.1f ns  ratio %5.2f  %s\n", "BM_IdentifyCycle", cycle_time,
-              snprintf_time, cycle_time / snprintf_time, "target <= 1.0");
+              snprintf_time, cycle_time / snprintf_time,
+              "target <= 1.0, MinGW-w64's snprintf in this program");
+  std::printf("  %-50s %9.1f ns vs %9.1f ns  ratio %5.2f  %s\n", "BM_IdentifyCycle", cycle_time,
+              msvcrt_time, cycle_time / msvcrt_time, "msvcrt.dll's _snprintf");
   return 0;
 }

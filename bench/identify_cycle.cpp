@@ -13,11 +13,9 @@ const SplitFields* volatile split_fields_source = &split_fields;
 const SplitFields& OpaqueSplitFields() { return *split_fields_source; }
 
 int BriefBySnprintf(char* reply, std::size_t capacity) {
-  const SplitFields& f = OpaqueSplitFields();
-  return std::snprintf(
-      reply, capacity, "%s%s: Lev(%s) Loc(%s) Ac(%s) %sd%s %s(%s) %s(%s) %s %s Cond(%s)", f.command,
-      f.name, f.level, f.locations, f.acap, f.dice_count, f.dice_sides, f.affect_name1,
-      f.affect_mod1, f.affect_name2, f.affect_mod2, f.attributes, f.effects, f.condition);
+  return BriefByPrint([](char* buffer, std::size_t size, const char* format,
+                         auto... fields) { return std::snprintf(buffer, size, format, fields...); },
+                      reply, capacity);
 }
 
 }  // namespace bench

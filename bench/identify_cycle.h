@@ -64,9 +64,19 @@ struct SplitFields {
 // so that no baseline has its format folded into constants.
 const SplitFields& OpaqueSplitFields();
 
-// The cycle's baseline: writes kRunedLongswordBrief into `reply` (room for
-// `capacity` bytes) with one snprintf from the split fields. Returns what
-// snprintf returns.
+// Writes kRunedLongswordBrief into `reply` (room for `capacity` bytes) with
+// one call of `print`, a function of snprintf's shape, from the split
+// fields. Returns what `print` returns.
+template <typename Print>
+int BriefByPrint(Print print, char* reply, std::size_t capacity) {
+  const SplitFields& f = OpaqueSplitFields();
+  return print(reply, capacity, "%s%s: Lev(%s) Loc(%s) Ac(%s) %sd%s %s(%s) %s(%s) %s %s Cond(%s)",
+               f.command, f.name, f.level, f.locations, f.acap, f.dice_count, f.dice_sides,
+               f.affect_name1, f.affect_mod1, f.affect_name2, f.affect_mod2, f.attributes,
+               f.effects, f.condition);
+}
+
+// The cycle's baseline: BriefByPrint with the C library's snprintf.
 int BriefBySnprintf(char* reply, std::size_t capacity);
 
 }  // namespace bench
