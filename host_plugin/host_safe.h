@@ -22,6 +22,14 @@
 #include <emmintrin.h>
 #endif
 
+// On x86-64 with GCC or Clang, long texts are also encoded 32 bytes at a
+// time where the processor has AVX2 (host_safe_wide.cpp).
+#if defined(__x86_64__) && defined(__GNUC__)
+#define HOST_PLUGIN_WIDE_HOST_SAFE 1
+#else
+#define HOST_PLUGIN_WIDE_HOST_SAFE 0
+#endif
+
 namespace host_plugin {
 
 inline constexpr char kHostEscape = '\\';
@@ -116,6 +124,18 @@ namespace internal {
 }
 #endif
 
+#if HOST_PLUGIN_WIDE_HOST_SAFE
+// Texts at least this long are handed to the 32-byte chunks first.
+inline constexpr std::ptrdiff_t kWideTextBytes = 64;
+
+// Where the processor has AVX2, writes the host-safe form of the bytes from
+// `text` 32 at a time, as WriteHostSafeBytes does 16 at a time, while at
+// least 32 are left (and, with `limit`, while 64 more bytes fit before it);
+// moves `text` and `out` past what it wrote. Elsewhere it writes nothing.
+void WriteHostSafeChunks(const char*& text, const char* text_end, char*& out);
+void WriteHostSafeChunks(const char*& text, const char* text_end, char*& out, const char* limit);
+#endif
+
 // The host-safe form of the bytes [text, text_end), none of them the '/'
 // that would start a command, written at `out`. With kBounded, stops before
 // the first unit that would pass `limit`; without, there is room for it all.
@@ -130,6 +150,15 @@ template <bool kBounded>
 [[gnu::always_inline]] inline bool WriteHostSafeBytes(const char* text, const char* text_end,
                                                       char*& out, const char* limit) {
   char* to = out;
+#if HOST_PLUGIN_WIDE_HOST_SAFE
+  if (text_end - text >= kWideTextBytes) {
+    if constexpr (kBounded) {
+      WriteHostSafeChunks(text, text_end, to, limit);
+    } else {
+      WriteHostSafeChunks(text, text_end, to);
+    }
+  }
+#endif
 #if defined(__SSE2__)
   while (text_end - text >= 16 && (!kBounded || limit - to >= 32)) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));

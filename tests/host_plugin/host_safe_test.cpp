@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "host_plugin/reply_writer.h"
 #include "tests/support/guarded_reply.h"
+#include "tests/support/host_safe_form.h"
 
 namespace host_plugin {
 namespace {
@@ -44,6 +46,53 @@ TEST(HostSafeTest, EscapesTheHostsSpecialBytesALeadingSlashAndBreaksNoLine) {
     EXPECT_TRUE(writer.AppendHostSafe(c.text)) << "text: " << c.text;
     EXPECT_EQ(reply.Text(), "prefix:" + std::string(c.escaped)) << "text: " << c.text;
     EXPECT_EQ(HostSafeLength(c.text), c.escaped.size()) << "text: " << c.text;
+  }
+}
+
+// The first units of `form`, a host-safe form, that fit `room` bytes: an
+// escape pair is one unit.
+std::string WholeUnitsOf(const std::string& form, std::size_t room) {
+  std::size_t kept = 0;
+  while (kept < form.size()) {
+    const std::size_t unit = form[kept] == kHostEscape ? 2 : 1;
+    if (kept + unit > room) break;
+    kept += unit;
+  }
+  return form.substr(0, kept);
+}
+
+// Long texts go 32 or 16 bytes at a time where the processor allows, the
+// rest byte by byte: a changed byte at each place around those chunks'
+// edges, runs that change every byte but one, and every cut near the end,
+// all give what the form and the cutting rule say.
+TEST(HostSafeTest, LongTextsGiveTheSameFormAndCutsWhateverTheChunks) {
+  std::vector<std::string> texts;
+  for (const std::size_t length : {63u, 64u, 65u, 96u, 127u, 128u, 129u, 300u}) {
+    for (const char changed : {';', '{', '}', '@', '\\', '\r', '\n', '/'}) {
+      for (const std::size_t at : {0u, 1u, 15u, 16u, 17u, 31u, 32u, 33u, 63u, 64u, 65u, 127u}) {
+        if (at >= length) continue;
+        std::string text(length, at % 2 == 0 ? 'a' : '\xe9');
+        text[at] = changed;
+        texts.push_back(text);
+        std::string escaped(length, changed);
+        escaped[at] = 'a';
+        texts.push_back(escaped);
+      }
+    }
+  }
+  for (const std::string& text : texts) {
+    const std::string form = test_support::HostSafeForm(text);
+    std::string unbounded(2 * text.size(), '\0');
+    unbounded.resize(
+        static_cast<std::size_t>(WriteHostSafe(text, unbounded.data()) - unbounded.data()));
+    ASSERT_EQ(unbounded, form) << "text: " << text;
+    for (std::size_t room = form.size() < 70 ? 0 : form.size() - 70; room <= form.size() + 1;
+         ++room) {
+      test_support::GuardedReply reply(room + 1);
+      ReplyWriter writer(reply.Fresh(), room + 1);
+      EXPECT_EQ(writer.AppendHostSafe(text), room >= form.size());
+      ASSERT_EQ(reply.Text(), WholeUnitsOf(form, room)) << "text: " << text << ", room " << room;
+    }
   }
 }
 
