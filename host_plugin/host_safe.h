@@ -136,19 +136,40 @@ void WriteHostSafeChunks(const char*& text, const char* text_end, char*& out);
 void WriteHostSafeChunks(const char*& text, const char* text_end, char*& out, const char* limit);
 #endif
 
-// The host-safe form of the bytes [text, text_end), none of them the '/'
-// that would start a command, written at `out`. With kBounded, stops before
-// the first unit that would pass `limit`; without, there is room for it all.
-//
-// Sixteen bytes at a time where the vector unit allows it: a chunk with
-// nothing to change is stored as it is, a chunk of bytes that all get an
-// escape is stored interleaved with backslashes, and any other chunk is
-// stored up to its first byte to change, the rest byte by byte. A chunk's
-// stores may reach up to 32 bytes past `out` beyond what is kept, so the
-// chunks run only where that room is there.
+// The host-safe form of the bytes [text, text_end) one at a time, none of
+// them the '/' that would start a command, written at `to`. With kBounded,
+// stops before the first unit that would pass `limit`; without, there is
+// room for it all. Moves `text` and `to` past what it wrote.
 template <bool kBounded>
-[[gnu::always_inline]] inline bool WriteHostSafeBytes(const char* text, const char* text_end,
-                                                      char*& out, const char* limit) {
+[[gnu::always_inline]] inline void WriteHostSafeByteRun(const char*& text, const char* text_end,
+                                                        char*& to, const char* limit) {
+  for (; text != text_end; ++text) {
+    const char c = *text;
+    if (IsHostAsIs(c)) {
+      if (kBounded && to == limit) break;
+      *to++ = c;
+    } else {
+      if (kBounded && limit - to < 1 + NeedsHostEscape(c)) break;
+      to = WriteHostSafeByte(c, to);
+    }
+  }
+}
+
+// Texts at least this long are written in chunks, by a call of their own.
+inline constexpr std::ptrdiff_t kChunkedTextBytes = 16;
+
+// WriteHostSafeBytes for a text of kChunkedTextBytes or more. Sixteen bytes
+// at a time where the vector unit allows it (32 where the processor has
+// AVX2 and the text is long): a chunk with nothing to change is stored as
+// it is, a chunk of bytes that all get an escape is stored interleaved with
+// backslashes, and any other chunk is stored up to its first byte to
+// change, the rest byte by byte. A chunk's stores may reach up to 32 bytes
+// past `out` beyond what is kept, so the chunks run only where that room
+// is there. Out of line: the field texts are mostly shorter, and their
+// callers stay small.
+template <bool kBounded>
+[[gnu::noinline]] bool WriteChunkedHostSafeBytes(const char* text, const char* text_end, char*& out,
+                                                 const char* limit) {
   char* to = out;
 #if HOST_PLUGIN_WIDE_HOST_SAFE
   if (text_end - text >= kWideTextBytes) {
@@ -183,16 +204,23 @@ template <bool kBounded>
     }
   }
 #endif
-  for (; text != text_end; ++text) {
-    const char c = *text;
-    if (IsHostAsIs(c)) {
-      if (kBounded && to == limit) break;
-      *to++ = c;
-    } else {
-      if (kBounded && limit - to < 1 + NeedsHostEscape(c)) break;
-      to = WriteHostSafeByte(c, to);
-    }
+  WriteHostSafeByteRun<kBounded>(text, text_end, to, limit);
+  out = to;
+  return text == text_end;
+}
+
+// The host-safe form of the bytes [text, text_end), none of them the '/'
+// that would start a command, written at `out`. With kBounded, stops before
+// the first unit that would pass `limit`; without, there is room for it
+// all. Returns true iff all of it was written; `out` is moved past what was.
+template <bool kBounded>
+[[gnu::always_inline]] inline bool WriteHostSafeBytes(const char* text, const char* text_end,
+                                                      char*& out, const char* limit) {
+  if (text_end - text >= kChunkedTextBytes) {
+    return WriteChunkedHostSafeBytes<kBounded>(text, text_end, out, limit);
   }
+  char* to = out;
+  WriteHostSafeByteRun<kBounded>(text, text_end, to, limit);
   out = to;
   return text == text_end;
 }
