@@ -1,5 +1,7 @@
 #include "item_id/id_state.h"
 
+#include <utility>
+
 namespace item_id {
 namespace {
 
@@ -46,7 +48,11 @@ IdState::IdState() {
 }
 
 void ClearItem(IdState& state) {
-  for (InlineText& text : state.fields) text.clear();
+  // One store for each field, with no loop: this runs for every item.
+  [&state]<std::size_t... kField>(std::index_sequence<kField...>) {
+    (state.fields[kField].clear(), ...);
+  }
+  (std::make_index_sequence<kItemFieldCount>{});
 }
 
 IdState& LoadedState() noexcept { return loaded_state; }

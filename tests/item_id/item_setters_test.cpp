@@ -7,6 +7,7 @@
 
 #include "item_id/id_state.h"
 #include "item_id/item_setters.h"
+#include "item_id/text_rules.h"
 
 namespace item_id {
 namespace {
@@ -174,6 +175,25 @@ TEST(ItemSettersTest, LocationsLoseTrailingWhiteSpaceAndAreLowerCased) {
     IdState state;
     RunSetter(SetLocations, state, args);
     EXPECT_EQ(state.field(F::kLocations), stored) << "'" << args << "'";
+  }
+}
+
+// Texts of every length around the word sizes, every byte value in them
+// beside an upper-case letter in each place: only A-Z change.
+TEST(ItemSettersTest, LowerAsciiLowersOnlyAToZWhereverTheyStand) {
+  for (std::size_t length = 1; length <= 19; ++length) {
+    for (int value = 0; value < 256; ++value) {
+      std::string text(length, static_cast<char>(value));
+      text[static_cast<std::size_t>(value) % length] = 'Q';
+      std::string lowered = text;
+      for (char& c : lowered) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+      }
+      InlineText stored;
+      ASSERT_TRUE(stored.assign(text));
+      LowerAscii(stored);
+      ASSERT_EQ(stored, lowered) << "length " << length << ", byte " << value;
+    }
   }
 }
 
