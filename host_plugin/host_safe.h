@@ -16,6 +16,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #if defined(__SSE2__)
@@ -121,6 +122,14 @@ namespace internal {
   const __m128i breaks = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')),
                                       _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')));
   return static_cast<unsigned>(_mm_movemask_epi8(breaks));
+}
+// Bit i is set iff byte i is written otherwise than as it is.
+[[gnu::always_inline]] inline unsigned ChangedBytes(__m128i bytes) {
+  const auto is = [bytes](char c) { return _mm_cmpeq_epi8(_mm_set1_epi8(c), bytes); };
+  const __m128i changed =
+      _mm_or_si128(_mm_or_si128(_mm_or_si128(is('{'), is('}')), _mm_or_si128(is(';'), is('@'))),
+                   _mm_or_si128(_mm_or_si128(is('\\'), is('\r')), is('\n')));
+  return static_cast<unsigned>(_mm_movemask_epi8(changed));
 }
 #endif
 
@@ -255,6 +264,51 @@ template <bool kBounded>
 [[gnu::always_inline]] inline char* WriteHostSafe(std::string_view text, char* out) {
   internal::WriteHostSafe<false>(text, out, nullptr);
   return out;
+}
+
+// Bytes that WriteHostSafeFromRoomyText may read from the start of its text
+// and write from `out`, whatever the text's length.
+inline constexpr std::size_t kRoomyTextBytes = 32;
+
+namespace internal {
+
+// WriteHostSafe(text, out) in one place, for the texts that the quick test
+// of WriteHostSafeFromRoomyText does not take.
+[[gnu::noinline]] inline char* WriteHostSafeOutOfLine(std::string_view text, char* out) {
+  return host_plugin::WriteHostSafe(text, out);
+}
+
+}  // namespace internal
+
+// The same as WriteHostSafe(text, out), for a text whose storage can be
+// read for kRoomyTextBytes bytes from its start whatever its size (the
+// bytes past its end are read and ignored), written where there is room
+// for kRoomyTextBytes bytes or twice the text's, whichever is more. Where
+// the vector unit allows it, a text of up to kRoomyTextBytes bytes that
+// changes nothing, as most field texts, is tested and stored a vector at a
+// time, whatever its length, and any other text is written by one call.
+[[gnu::always_inline]] inline char* WriteHostSafeFromRoomyText(std::string_view text, char* out) {
+#if defined(__SSE2__)
+  const std::size_t size = text.size();
+  const char* const bytes = text.data();
+  // A first byte above the space is not white space, so only a '/' there
+  // would start a command. An empty text wraps round to fail the size test.
+  const auto first = static_cast<unsigned char>(bytes[0]);
+  if (size - 1 < kRoomyTextBytes && first > ' ' && first != kHostCommandStart) {
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16));
+    std::uint32_t changed = internal::ChangedBytes(low);
+    if (size > 16) changed |= internal::ChangedBytes(high) << 16;
+    if ((changed & (~std::uint32_t{0} >> (kRoomyTextBytes - size))) == 0) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out), low);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), high);
+      return out + size;
+    }
+  }
+  return size == 0 ? out : internal::WriteHostSafeOutOfLine(text, out);
+#else
+  return WriteHostSafe(text, out);
+#endif
 }
 
 // Returns the length of the host-safe form of `text`. The plug-ins check at

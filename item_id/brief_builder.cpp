@@ -12,6 +12,9 @@ namespace {
 
 using host_plugin::CallOutcome;
 
+// A field's storage can be read as far as a roomy text's may be.
+static_assert(InlineText::kInlineCapacity >= host_plugin::kRoomyTextBytes);
+
 // The abbreviation of `key` in `table`, or `fallback` when the key is gone.
 std::string_view LabelText(AbbrTable& table, std::string_view key, std::string_view fallback) {
   const AbbrEntry* entry = table.Find(key);
@@ -37,9 +40,10 @@ class PieceWriter {
     host_plugin::CopyBytes(out_, text.data(), text.size());
     out_ += text.size();
   }
-  // The host-safe form of a field text.
-  [[gnu::always_inline]] void PutHostSafe(std::string_view text) {
-    out_ = host_plugin::WriteHostSafe(text, out_);
+  // The host-safe form of a field text. REQUIRES: room for
+  // host_plugin::kRoomyTextBytes more bytes past what the brief takes.
+  [[gnu::always_inline]] void PutHostSafe(const InlineText& field) {
+    out_ = host_plugin::WriteHostSafeFromRoomyText(field, out_);
   }
 
   char* end() const { return out_; }
@@ -95,7 +99,7 @@ class PieceCounter {
 // for each of the four labelled pieces costs the brief a fifth of its time.
 template <typename Out>
 [[gnu::always_inline]] inline void PutLabelled(Out& out, std::string_view label,
-                                               std::string_view text) {
+                                               const InlineText& text) {
   out.Put(' ');
   out.Put(label);
   out.Put('(');
@@ -107,7 +111,7 @@ template <typename Out>
 // the name. The one list that both sizes the storage and fills it.
 template <typename Out>
 void PutBrief(const IdState& state, const BriefLabels& labels, Out& out) {
-  const auto field = [&state](ItemField f) -> std::string_view { return state.field(f); };
+  const auto field = [&state](ItemField f) -> const InlineText& { return state.field(f); };
   out.PutHostSafe(field(ItemField::kName));
   out.Put(':');
   if (!field(ItemField::kLevel).empty()) PutLabelled(out, labels.level, field(ItemField::kLevel));
@@ -158,10 +162,13 @@ CallOutcome BuildBrief(IdState& state, std::size_t most_bytes) {
   PieceCounter longest;
   PutBrief(state, labels, longest);
   const std::size_t storage = std::min(longest.bytes(), most_bytes);
-  if (!brief.reserve(storage)) return CallOutcome::kNoStorage;
-  static_cast<void>(brief.resize(storage));
+  // The whole brief is written with the room PieceWriter needs past it.
+  const bool whole = longest.bytes() <= most_bytes;
+  const std::size_t room = whole ? storage + host_plugin::kRoomyTextBytes : storage;
+  if (!brief.reserve(room)) return CallOutcome::kNoStorage;
+  static_cast<void>(brief.resize(room));
   char* end = nullptr;
-  if (longest.bytes() <= most_bytes) {
+  if (whole) {
     PieceWriter out(brief.data());
     PutBrief(state, labels, out);
     end = out.end();

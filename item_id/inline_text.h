@@ -2,8 +2,11 @@
 // kInlineCapacity bytes live inside the object, a longer text in heap
 // storage of its own. Storage only grows, so once a text of some length has
 // been held, any text up to that length is stored again without allocating,
-// and a short text never allocates at all. Its operations are named after
-// std::string's and do what theirs do, except where said.
+// and a short text never allocates at all. Its storage is never smaller
+// than kInlineCapacity bytes, so that many bytes from data() can always be
+// read, whatever the text's size (those past its end are unspecified). Its
+// operations are named after std::string's and do what theirs do, except
+// where said.
 #ifndef ITEM_ID_INLINE_TEXT_H_
 #define ITEM_ID_INLINE_TEXT_H_
 
@@ -102,7 +105,7 @@ class InlineText {
   char* data_ = inline_;
   std::size_t size_ = 0;
   std::size_t capacity_ = kInlineCapacity;
-  char inline_[kInlineCapacity];
+  char inline_[kInlineCapacity] = {};
 };
 
 }  // namespace item_id

@@ -58,5 +58,24 @@ TEST(ShortTextsTest, SameBytesSeesADifferenceAnywhere) {
   EXPECT_TRUE(SameBytes(nullptr, nullptr, 0));
 }
 
+// Every size, the byte sought in each place or nowhere, found from every
+// start: as std::string_view::find finds it, the first at or after the
+// start. Bytes of the same value elsewhere, before or after, must not count.
+TEST(ShortTextsTest, FindByteFindsTheFirstFromTheStartGiven) {
+  for (std::size_t size = 0; size <= kLongest; ++size) {
+    for (std::size_t at = 0; at <= size; ++at) {
+      std::string text(size, '\x01');
+      if (at < size) text[at] = '\0';
+      if (at + 9 < size) text[at + 9] = '\0';
+      for (std::size_t from = 0; from <= size + 1; ++from) {
+        EXPECT_EQ(FindByte(text, '\0', from), std::string_view(text).find('\0', from))
+            << "size " << size << ", at " << at << ", from " << from;
+      }
+    }
+  }
+  EXPECT_EQ(FindByte("x;y;z", ';', 2), 3u);
+  EXPECT_EQ(FindByte("\xe9\xe9\xe9\xe8\xe9\xe9\xe9\xe9\xe9", '\xe8'), 3u);
+}
+
 }  // namespace
 }  // namespace host_plugin

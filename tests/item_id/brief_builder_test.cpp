@@ -9,6 +9,7 @@
 #include "item_id/brief_builder.h"
 #include "item_id/id_state.h"
 #include "tests/support/guarded_reply.h"
+#include "tests/support/host_safe_form.h"
 
 namespace item_id {
 namespace {
@@ -159,6 +160,33 @@ TEST(BriefBuilderTest, EachFieldIsHostSafeOnItsOwn) {
       state.brief,
       " \\/x : Lev( \\/x ) Loc( \\/x ) Ac( \\/x )  \\/x d \\/x   \\/x ( \\/x )  \\/x ( \\/x ) "
       " \\/x   \\/x  Cond( \\/x )");
+}
+
+// Field texts of every length up to past the field's own room (40 bytes),
+// clean or with one byte to change in each place, built one after the
+// other into the same fields so that each shorter text lies over the bytes
+// of a longer one: the name and the condition, the last piece, are each
+// their host-safe form.
+TEST(BriefBuilderTest, FieldTextsOfEveryLengthAndEveryPlaceOfAChange) {
+  IdState state;
+  for (std::size_t length = 70; length-- > 0;) {
+    std::vector<std::string> texts = {std::string(length, 'a')};
+    for (const char changed : {';', '\\', '\n', '/', ' '}) {
+      for (std::size_t at = 0; at < length; ++at) {
+        std::string text(length, at % 2 == 0 ? 'a' : '\xe9');
+        text[at] = changed;
+        texts.push_back(text);
+      }
+    }
+    for (const std::string& text : texts) {
+      ASSERT_TRUE(state.field(F::kName).assign(text));
+      ASSERT_TRUE(state.field(F::kCondition).assign(text));
+      ASSERT_EQ(BuildBrief(state), host_plugin::CallOutcome::kDone);
+      const std::string form = test_support::HostSafeForm(text);
+      const std::string condition = text.empty() ? "" : " Cond(" + form + ")";
+      ASSERT_EQ(state.brief, form + ": Loc()" + condition) << "text '" << text << "'";
+    }
+  }
 }
 
 TEST(BriefBuilderTest, MissingLabelKeysFallBackToTheDefaultLabels) {
