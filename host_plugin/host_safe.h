@@ -164,18 +164,18 @@ template <bool kBounded>
   }
 }
 
+#if defined(__SSE2__)
 // Texts at least this long are written in chunks, by a call of their own.
 inline constexpr std::ptrdiff_t kChunkedTextBytes = 16;
 
 // WriteHostSafeBytes for a text of kChunkedTextBytes or more. Sixteen bytes
-// at a time where the vector unit allows it (32 where the processor has
-// AVX2 and the text is long): a chunk with nothing to change is stored as
-// it is, a chunk of bytes that all get an escape is stored interleaved with
-// backslashes, and any other chunk is stored up to its first byte to
-// change, the rest byte by byte. A chunk's stores may reach up to 32 bytes
-// past `out` beyond what is kept, so the chunks run only where that room
-// is there. Out of line: the field texts are mostly shorter, and their
-// callers stay small.
+// at a time (32 where the processor has AVX2 and the text is long): a
+// chunk with nothing to change is stored as it is, a chunk of bytes that
+// all get an escape is stored interleaved with backslashes, and any other
+// chunk is stored up to its first byte to change, the rest byte by byte. A
+// chunk's stores may reach up to 32 bytes past `out` beyond what is kept,
+// so the chunks run only where that room is there. Out of line: the field
+// texts are mostly shorter, and their callers stay small.
 template <bool kBounded>
 [[gnu::noinline]] bool WriteChunkedHostSafeBytes(const char* text, const char* text_end, char*& out,
                                                  const char* limit) {
@@ -189,7 +189,6 @@ template <bool kBounded>
     }
   }
 #endif
-#if defined(__SSE2__)
   while (text_end - text >= 16 && (!kBounded || limit - to >= 32)) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
     const unsigned escaped = EscapedBytes(bytes);
@@ -212,11 +211,11 @@ template <bool kBounded>
       for (text += clean; text != chunk_end; ++text) to = WriteHostSafeByte(*text, to);
     }
   }
-#endif
   WriteHostSafeByteRun<kBounded>(text, text_end, to, limit);
   out = to;
   return text == text_end;
 }
+#endif
 
 // The host-safe form of the bytes [text, text_end), none of them the '/'
 // that would start a command, written at `out`. With kBounded, stops before
@@ -225,9 +224,11 @@ template <bool kBounded>
 template <bool kBounded>
 [[gnu::always_inline]] inline bool WriteHostSafeBytes(const char* text, const char* text_end,
                                                       char*& out, const char* limit) {
+#if defined(__SSE2__)
   if (text_end - text >= kChunkedTextBytes) {
     return WriteChunkedHostSafeBytes<kBounded>(text, text_end, out, limit);
   }
+#endif
   char* to = out;
   WriteHostSafeByteRun<kBounded>(text, text_end, to, limit);
   out = to;
