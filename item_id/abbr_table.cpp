@@ -7,7 +7,7 @@
 
 namespace item_id {
 
-// Slots are moved as bytes when the table grows or closes a gap.
+// Entries are moved as bytes when the table grows or closes a gap.
 static_assert(std::is_trivially_copyable_v<TableText>);
 
 bool TableText::Assign(std::string_view text) {
@@ -44,34 +44,41 @@ void TableText::Release() {
 AbbrTable::~AbbrTable() { Clear(); }
 
 void AbbrTable::AddConstant(std::string_view key, std::string_view abbr) {
-  slots_[count_++] = Slot{KeySummary(key), {TableText::Constant(key), TableText::Constant(abbr)}};
+  summaries_[count_] = KeySummary(key);
+  entries_[count_++] = {TableText::Constant(key), TableText::Constant(abbr)};
 }
 
 bool AbbrTable::Set(std::string_view key, std::string_view abbr) {
   if (AbbrEntry* entry = Find(key)) return entry->abbr.Assign(abbr);
-  Slot slot{KeySummary(key), {}};
-  if (!TableText::Copy(key, &slot.entry.key)) return false;
-  if (!TableText::Copy(abbr, &slot.entry.abbr) || !RoomForOneMore()) {
-    slot.entry.key.Release();
-    slot.entry.abbr.Release();
+  AbbrEntry entry;
+  if (!TableText::Copy(key, &entry.key)) return false;
+  if (!TableText::Copy(abbr, &entry.abbr) || !RoomForOneMore()) {
+    entry.key.Release();
+    entry.abbr.Release();
     return false;
   }
-  slots_[count_++] = slot;
+  summaries_[count_] = KeySummary(key);
+  entries_[count_++] = entry;
   return true;
 }
 
+// Heap storage holds the entries and, right behind them, the summaries, in
+// one block.
 bool AbbrTable::RoomForOneMore() {
   if (count_ < capacity_) return true;
   const std::size_t capacity = capacity_ + kGrowth;
-  Slot* grown = nullptr;
-  if (slots_ == inline_slots_) {
-    grown = static_cast<Slot*>(AllocateStorage(capacity * sizeof(Slot)));
-    if (grown != nullptr) std::memcpy(grown, slots_, count_ * sizeof(Slot));
-  } else {
-    grown = static_cast<Slot*>(ResizeStorage(slots_, capacity * sizeof(Slot)));
-  }
-  if (grown == nullptr) return false;
-  slots_ = grown;
+  const std::size_t entry_bytes = capacity * sizeof(AbbrEntry);
+  static_assert(sizeof(AbbrEntry) % alignof(std::uint32_t) == 0);
+  char* const block =
+      static_cast<char*>(AllocateStorage(entry_bytes + (capacity + 1) * sizeof(std::uint32_t)));
+  if (block == nullptr) return false;
+  auto* const entries = reinterpret_cast<AbbrEntry*>(block);
+  auto* const summaries = reinterpret_cast<std::uint32_t*>(block + entry_bytes);
+  std::memcpy(entries, entries_, count_ * sizeof(AbbrEntry));
+  std::memcpy(summaries, summaries_, count_ * sizeof(std::uint32_t));
+  if (entries_ != inline_entries_) ReleaseStorage(entries_);
+  entries_ = entries;
+  summaries_ = summaries;
   capacity_ = capacity;
   return true;
 }
@@ -79,9 +86,11 @@ bool AbbrTable::RoomForOneMore() {
 bool AbbrTable::Remove(std::string_view key) {
   if (Find(key) == nullptr) return false;
   const auto index = static_cast<std::size_t>(cursor_);
-  slots_[index].entry.key.Release();
-  slots_[index].entry.abbr.Release();
-  std::memmove(slots_ + index, slots_ + index + 1, (count_ - index - 1) * sizeof(Slot));
+  entries_[index].key.Release();
+  entries_[index].abbr.Release();
+  const std::size_t behind = count_ - index - 1;
+  std::memmove(entries_ + index, entries_ + index + 1, behind * sizeof(AbbrEntry));
+  std::memmove(summaries_ + index, summaries_ + index + 1, behind * sizeof(std::uint32_t));
   --count_;
   return true;
 }
@@ -89,22 +98,23 @@ bool AbbrTable::Remove(std::string_view key) {
 AbbrEntry* AbbrTable::First() {
   if (count_ == 0) return nullptr;
   cursor_ = 0;
-  return &slots_[0].entry;
+  return &entries_[0];
 }
 
 AbbrEntry* AbbrTable::Next() {
   if (static_cast<std::size_t>(cursor_) + 1 >= count_) return nullptr;
   ++cursor_;
-  return &slots_[static_cast<std::size_t>(cursor_)].entry;
+  return &entries_[static_cast<std::size_t>(cursor_)];
 }
 
 void AbbrTable::Clear() {
   for (std::size_t i = 0; i < count_; ++i) {
-    slots_[i].entry.key.Release();
-    slots_[i].entry.abbr.Release();
+    entries_[i].key.Release();
+    entries_[i].abbr.Release();
   }
-  if (slots_ != inline_slots_) ReleaseStorage(slots_);
-  slots_ = inline_slots_;
+  if (entries_ != inline_entries_) ReleaseStorage(entries_);
+  entries_ = inline_entries_;
+  summaries_ = inline_summaries_;
   count_ = 0;
   capacity_ = kInitialCapacity;
   cursor_ = 0;

@@ -84,16 +84,21 @@ class AbbrTable {
   // setters and the brief look up every word and label with it.
   AbbrEntry* Find(std::string_view key) {
     const std::uint32_t summary = KeySummary(key);
-    for (std::size_t i = 0; i < count_; ++i) {
+    // The summary after the last entry ends every scan, so the scan tests
+    // no index: it stops at an entry whose summary is the key's, or there.
+    summaries_[count_] = summary;
+    for (std::size_t i = 0;; ++i) {
+      while (summaries_[i] != summary) ++i;
+      if (i == count_) return nullptr;
       // Equal summaries mean equal lengths but for keys 64 KiB apart, so
       // the lengths are compared, and the bytes, only then.
-      if (slots_[i].key_summary == summary && slots_[i].entry.key.size() == key.size() &&
-          host_plugin::SameBytes(slots_[i].entry.key.view().data(), key.data(), key.size())) {
+      const TableText& candidate = entries_[i].key;
+      if (candidate.size() == key.size() &&
+          host_plugin::SameBytes(candidate.view().data(), key.data(), key.size())) {
         cursor_ = static_cast<std::int32_t>(i);
-        return &slots_[i].entry;
+        return &entries_[i];
       }
     }
-    return nullptr;
   }
 
   // Appends the pair as it stands, taking no storage: the texts stay where
@@ -148,19 +153,18 @@ class AbbrTable {
            std::uint32_t{static_cast<unsigned char>(key.back())};
   }
 
-  // An entry and the summary of its key. Find compares the summaries
-  // first, so most keys are passed over without reading their bytes.
-  struct Slot {
-    std::uint32_t key_summary;
-    AbbrEntry entry;
-  };
-
   // Makes room for one more entry. Returns false, changing nothing, when
   // storage cannot be had.
   bool RoomForOneMore();
 
-  Slot inline_slots_[kInitialCapacity] = {};
-  Slot* slots_ = inline_slots_;
+  // The entries, and the summaries of their keys in an array of their own,
+  // which Find scans: most keys are passed over without reading their
+  // bytes. The summaries have one place more than the entries, for Find's
+  // end mark. Both live inside the table until it outgrows them.
+  AbbrEntry inline_entries_[kInitialCapacity] = {};
+  std::uint32_t inline_summaries_[kInitialCapacity + 1] = {};
+  AbbrEntry* entries_ = inline_entries_;
+  std::uint32_t* summaries_ = inline_summaries_;
   std::size_t count_ = 0;
   std::size_t capacity_ = kInitialCapacity;
   std::int32_t cursor_ = 0;
