@@ -123,11 +123,15 @@ namespace internal {
                                       _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')));
   return static_cast<unsigned>(_mm_movemask_epi8(breaks));
 }
-// Bit i is set iff byte i is written otherwise than as it is.
+// Bit i is set iff byte i is written otherwise than as it is. With the bit
+// 0x40 set, ';' (0x3B) and '{' (0x7B), and no other byte, read 0x7B: one
+// test finds both.
 [[gnu::always_inline]] inline unsigned ChangedBytes(__m128i bytes) {
   const auto is = [bytes](char c) { return _mm_cmpeq_epi8(_mm_set1_epi8(c), bytes); };
+  const __m128i semicolon_or_brace =
+      _mm_cmpeq_epi8(_mm_set1_epi8('{'), _mm_or_si128(bytes, _mm_set1_epi8(0x40)));
   const __m128i changed =
-      _mm_or_si128(_mm_or_si128(_mm_or_si128(is('{'), is('}')), _mm_or_si128(is(';'), is('@'))),
+      _mm_or_si128(_mm_or_si128(_mm_or_si128(semicolon_or_brace, is('}')), is('@')),
                    _mm_or_si128(_mm_or_si128(is('\\'), is('\r')), is('\n')));
   return static_cast<unsigned>(_mm_movemask_epi8(changed));
 }
