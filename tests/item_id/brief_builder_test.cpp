@@ -171,7 +171,7 @@ TEST(BriefBuilderTest, FieldTextsOfEveryLengthAndEveryPlaceOfAChange) {
   IdState state;
   for (std::size_t length = 70; length-- > 0;) {
     std::vector<std::string> texts = {std::string(length, 'a')};
-    for (const char changed : {';', '\\', '\n', '/', ' '}) {
+    for (const char changed : {';', '{', '}', '@', '\\', '\r', '\n', '/', ' '}) {
       for (std::size_t at = 0; at < length; ++at) {
         std::string text(length, at % 2 == 0 ? 'a' : '\xe9');
         text[at] = changed;
