@@ -300,14 +300,22 @@ namespace internal {
   // would start a command. An empty text wraps round to fail the size test.
   const auto first = static_cast<unsigned char>(bytes[0]);
   if (size - 1 < kRoomyTextBytes && first > ' ' && first != kHostCommandStart) {
+    const std::uint32_t in_text = ~std::uint32_t{0} >> (kRoomyTextBytes - size);
     const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
-    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16));
-    std::uint32_t changed = internal::ChangedBytes(low);
-    if (size > 16) changed |= internal::ChangedBytes(high) << 16;
-    if ((changed & (~std::uint32_t{0} >> (kRoomyTextBytes - size))) == 0) {
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out), low);
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), high);
-      return out + size;
+    if (size <= 16) {
+      if ((internal::ChangedBytes(low) & in_text) == 0) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), low);
+        return out + size;
+      }
+    } else {
+      const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16));
+      const std::uint32_t changed = internal::ChangedBytes(low) | internal::ChangedBytes(high)
+                                                                      << 16;
+      if ((changed & in_text) == 0) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), low);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), high);
+        return out + size;
+      }
     }
   }
   return size == 0 ? out : internal::WriteHostSafeOutOfLine(text, out);
