@@ -26,13 +26,18 @@ void LowerWord(char* bytes) {
 }
 
 // Lowers `size` bytes a word at a time; the last word may overlap the one
-// before it, which lowering again leaves as it is. REQUIRES: size >=
-// sizeof(Word).
+// before it, which lowering again leaves as it is. Up to two words, as most
+// texts are, with no loop. REQUIRES: size >= sizeof(Word).
 template <typename Word>
 void LowerWords(char* bytes, std::size_t size) {
-  for (std::size_t at = 0; at < size; at += sizeof(Word)) {
-    LowerWord<Word>(bytes + std::min(at, size - sizeof(Word)));
+  if (size > 2 * sizeof(Word)) {
+    for (std::size_t at = 0; at + sizeof(Word) < size; at += sizeof(Word)) {
+      LowerWord<Word>(bytes + at);
+    }
+  } else {
+    LowerWord<Word>(bytes);
   }
+  LowerWord<Word>(bytes + size - sizeof(Word));
 }
 
 }  // namespace
