@@ -9,7 +9,6 @@
 #ifndef HOST_PLUGIN_SHORT_TEXTS_H_
 #define HOST_PLUGIN_SHORT_TEXTS_H_
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -83,31 +82,14 @@ constexpr std::size_t FindByte(std::string_view text, char c, std::size_t from =
 #if defined(_WIN32)
   if (!std::is_constant_evaluated()) {
     // Four bytes at a time: a word holds `c` iff the word xor four copies of
-    // it holds a zero byte, which the borrow test finds. The test may also
-    // flag a byte above a true zero, never one below it, so the lowest
-    // flagged byte is the first `c`. The last one to three bytes are read
-    // in the word that ends the text, whose bytes before `from` were passed
-    // already and hold no `c`, so they flag nothing.
-    static_assert(std::endian::native == std::endian::little, "the lowest byte comes first");
+    // it holds a zero byte, which the borrow test finds with no false
+    // negative and no false positive in a word without one.
     const std::uint32_t copies = 0x01010101u * static_cast<unsigned char>(c);
-    const auto found_in = [&text, copies](std::size_t at) {
+    for (; from + 4 <= text.size(); from += 4) {
       std::uint32_t word;
-      std::memcpy(&word, text.data() + at, 4);
+      std::memcpy(&word, text.data() + from, 4);
       const std::uint32_t x = word ^ copies;
-      return (x - 0x01010101u) & ~x & 0x80808080u;
-    };
-    const std::size_t size = text.size();
-    if (from < size && size - from >= 4) {
-      for (; size - from >= 4; from += 4) {
-        if (const std::uint32_t found = found_in(from)) {
-          return from + static_cast<std::size_t>(std::countr_zero(found)) / 8;
-        }
-      }
-      if (from == size) return std::string_view::npos;
-      const std::size_t last = size - 4;
-      const std::uint32_t found = found_in(last) >> (8 * (from - last));
-      return found != 0 ? from + static_cast<std::size_t>(std::countr_zero(found)) / 8
-                        : std::string_view::npos;
+      if (((x - 0x01010101u) & ~x & 0x80808080u) != 0) break;
     }
   }
   for (std::size_t i = from; i < text.size(); ++i) {
