@@ -589,7 +589,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
     std::printf(
         "\nEach figure against its baseline (median CPU time of the repetitions, same binary and "
         "run):\n");
-    Ratio("BM_IdentifyCycle", "BM_IdentifyCycle_Snprintf", "target <= 1.0");
+    Ratio("BM_IdentifyCycle", "BM_IdentifyCycle_Snprintf", "target <= 0.75");
     for (const CustomCase& c : kCustomCases) {
       Ratio(std::string("BM_ItemCustom/") + c.label,
             std::string("BM_ItemCustom_Snprintf/") + c.label, "");

@@ -33,6 +33,6 @@ runs=$(awk '/^runs / { print $2 }' "${work}/CountedSnprintfs.stdout")
 
 echo "Instructions per call, counted by callgrind (${program}, ${runs} runs):"
 awk -v cycle="${cycle}" -v snprintf="${snprintf}" -v runs="${runs}" 'BEGIN {
-  printf "  %-50s %9.0f in vs %9.0f in  ratio %5.2f  target <= 1.0\n",
+  printf "  %-50s %9.0f in vs %9.0f in  ratio %5.2f  target <= 0.65\n",
          "BM_IdentifyCycle", cycle / runs, snprintf / runs, cycle / snprintf
 }'
