@@ -576,10 +576,19 @@ class RatioReporter : public benchmark::ConsoleReporter {
       // With --benchmark_display_aggregates_only only the aggregates come
       // here; their median stands in for the repetitions.
       const bool repetition = run.run_type == Run::RT_Iteration;
-      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-      if (run.error_occurred || (!repetition && !median)) continue;
+      const bool aggregate = run.run_type == Run::RT_Aggregate;
+      if (run.error_occurred || !(repetition || aggregate)) continue;
       Figure& figure = figures_[FigureKey(run)];
-      (repetition ? figure.cpu_times : figure.median_cpu_times).push_back(run.GetAdjustedCPUTime());
+      const double time = run.GetAdjustedCPUTime();
+      if (repetition) {
+        figure.cpu_times.push_back(time);
+      } else if (run.aggregate_name == "median") {
+        figure.median_cpu_times.push_back(time);
+      } else if (run.aggregate_name == "min") {
+        figure.min_cpu_time = time;
+      } else if (run.aggregate_name == "max") {
+        figure.max_cpu_time = time;
+      }
       for (const auto& [name, counter] : run.counters) figure.counters[name] = counter.value;
     }
     ConsoleReporter::ReportRuns(runs);
@@ -612,7 +621,16 @@ class RatioReporter : public benchmark::ConsoleReporter {
   struct Figure {
     std::vector<double> cpu_times;
     std::vector<double> median_cpu_times;
+    double min_cpu_time = 0, max_cpu_time = 0;
     std::map<std::string, double> counters;
+    double Min() const {
+      return cpu_times.empty() ? min_cpu_time
+                               : *std::min_element(cpu_times.begin(), cpu_times.end());
+    }
+    double Max() const {
+      return cpu_times.empty() ? max_cpu_time
+                               : *std::max_element(cpu_times.begin(), cpu_times.end());
+    }
     double Median() const {
       std::vector<double> sorted = cpu_times.empty() ? median_cpu_times : cpu_times;
       std::sort(sorted.begin(), sorted.end());
@@ -632,11 +650,15 @@ class RatioReporter : public benchmark::ConsoleReporter {
                 baseline_time, time / baseline_time, note);
   }
 
+  // The ratio of the medians, then the least and the most time of the
+  // figure's repetitions and of its baseline's.
   void Ratio(const std::string& name, const std::string& baseline, const char* note) const {
     const Figure* figure = Find(name);
     const Figure* base = Find(baseline);
     if (figure == nullptr || base == nullptr) return;
     PrintRatioLine(name, figure->Median(), base->Median(), note);
+    std::printf("  %-50s %9.1f-%.1f ns vs %.1f-%.1f ns (min-max)\n", "", figure->Min(),
+                figure->Max(), base->Min(), base->Max());
   }
 
   // ItemCustom against memcpy at every offset of the sweep: the offset of
@@ -685,6 +707,19 @@ class RatioReporter : public benchmark::ConsoleReporter {
   std::map<std::string, Figure> figures_;
 };
 
+// The least and the most CPU time of the repetitions, beside Google
+// Benchmark's own mean, median and spread.
+void WithMinAndMax(benchmark::internal::Benchmark* figure) {
+  figure
+      ->ComputeStatistics("min",
+                          [](const std::vector<double>& times) {
+                            return *std::min_element(times.begin(), times.end());
+                          })
+      ->ComputeStatistics("max", [](const std::vector<double>& times) {
+        return *std::max_element(times.begin(), times.end());
+      });
+}
+
 void RegisterAtOffset(const char* name, void (*figure)(benchmark::State&), int offset) {
   benchmark::RegisterBenchmark(name, figure)
       ->ArgName("offset")
@@ -694,19 +729,19 @@ void RegisterAtOffset(const char* name, void (*figure)(benchmark::State&), int o
 
 }  // namespace
 
-BENCHMARK(BM_IdentifyCycle);
-BENCHMARK(BM_IdentifyCycle_Snprintf);
-BENCHMARK(BM_Listing1000);
-BENCHMARK(BM_Listing1000_SnprintfPerRow);
-BENCHMARK(BM_ItemBriefLongest);
-BENCHMARK(BM_ItemCustomDroppedWords)->ArgName("name")->Arg(4000)->Arg(17);
+BENCHMARK(BM_IdentifyCycle)->Apply(WithMinAndMax);
+BENCHMARK(BM_IdentifyCycle_Snprintf)->Apply(WithMinAndMax);
+BENCHMARK(BM_Listing1000)->Apply(WithMinAndMax);
+BENCHMARK(BM_Listing1000_SnprintfPerRow)->Apply(WithMinAndMax);
+BENCHMARK(BM_ItemBriefLongest)->Apply(WithMinAndMax);
+BENCHMARK(BM_ItemCustomDroppedWords)->ArgName("name")->Arg(4000)->Arg(17)->Apply(WithMinAndMax);
 
 int main(int argc, char** argv) {
   for (const CustomCase& c : kCustomCases) {
-    benchmark::RegisterBenchmark((std::string("BM_ItemCustom/") + c.label).c_str(), BM_ItemCustom,
-                                 &c);
-    benchmark::RegisterBenchmark((std::string("BM_ItemCustom_Snprintf/") + c.label).c_str(),
-                                 BM_ItemCustom_Snprintf, &c);
+    WithMinAndMax(benchmark::RegisterBenchmark((std::string("BM_ItemCustom/") + c.label).c_str(),
+                                               BM_ItemCustom, &c));
+    WithMinAndMax(benchmark::RegisterBenchmark(
+        (std::string("BM_ItemCustom_Snprintf/") + c.label).c_str(), BM_ItemCustom_Snprintf, &c));
   }
   // Each offset's figure right before its baseline, so that both see the
   // machine in the same state.
@@ -714,11 +749,12 @@ int main(int argc, char** argv) {
     RegisterAtOffset("BM_ItemCustom_Plain5000", BM_ItemCustom_Plain5000, offset);
     RegisterAtOffset("BM_Memcpy5000", BM_Memcpy5000, offset);
   }
-  benchmark::RegisterBenchmark("BM_HostSafe/plain", BM_HostSafe, &PlainText);
-  benchmark::RegisterBenchmark("BM_Memcpy/plain", BM_Memcpy, kPlainFigure);
-  benchmark::RegisterBenchmark("BM_HostSafe/escaped", BM_HostSafe, &EscapedText);
-  benchmark::RegisterBenchmark("BM_Memcpy/escaped", BM_Memcpy, kEscapedFigure);
-  benchmark::RegisterBenchmark("BM_Memcpy/longest_brief", BM_Memcpy, kLongestBriefFigure);
+  WithMinAndMax(benchmark::RegisterBenchmark("BM_HostSafe/plain", BM_HostSafe, &PlainText));
+  WithMinAndMax(benchmark::RegisterBenchmark("BM_Memcpy/plain", BM_Memcpy, kPlainFigure));
+  WithMinAndMax(benchmark::RegisterBenchmark("BM_HostSafe/escaped", BM_HostSafe, &EscapedText));
+  WithMinAndMax(benchmark::RegisterBenchmark("BM_Memcpy/escaped", BM_Memcpy, kEscapedFigure));
+  WithMinAndMax(
+      benchmark::RegisterBenchmark("BM_Memcpy/longest_brief", BM_Memcpy, kLongestBriefFigure));
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   CheckSameBytes();

@@ -147,5 +147,14 @@ int main(int argc, char** argv) {
               "target <= 1.0, MinGW-w64's snprintf in this program");
   std::printf("  %-50s %9.1f ns vs %9.1f ns  ratio %5.2f  %s\n", "BM_IdentifyCycle", cycle_time,
               msvcrt_time, cycle_time / msvcrt_time, "msvcrt.dll's _snprintf");
+  const auto range = [](const std::vector<double>& times) {
+    return std::minmax_element(times.begin(), times.end());
+  };
+  const auto [cycle_min, cycle_max] = range(cycle_times);
+  const auto [snprintf_min, snprintf_max] = range(snprintf_times);
+  const auto [msvcrt_min, msvcrt_max] = range(msvcrt_times);
+  std::printf(
+      "  min-max of the runs: cycle %.1f-%.1f ns, snprintf %.1f-%.1f ns, _snprintf %.1f-%.1f ns\n",
+      *cycle_min, *cycle_max, *snprintf_min, *snprintf_max, *msvcrt_min, *msvcrt_max);
   return 0;
 }
