@@ -1,10 +1,11 @@
-# cmake -DOBJDUMP=... -DMODULE=<x.dll> -DDEF=<x.def> -P check_pe_headers.cmake
+# cmake -DOBJDUMP=... -DMODULE=<x.dll> -DDEF=<x.def> [-DMOST_BYTES=<n>] -P check_pe_headers.cmake
 #
 # Fails unless MODULE, read with the MinGW binutils' objdump, is a PE32 i386
 # DLL called like its file whose export table holds exactly the names listed
 # under EXPORTS in DEF (plain, undecorated) and that imports from no DLL
 # but the system's own: a DLL that needs libstdc++-6.dll, libgcc_s_*.dll or
-# libwinpthread-1.dll does not load in a host folder that lacks them.
+# libwinpthread-1.dll does not load in a host folder that lacks them. With
+# MOST_BYTES, it also fails when the file is larger.
 include("${CMAKE_CURRENT_LIST_DIR}/../cmake/DefExports.cmake")
 cmake_minimum_required(VERSION 3.25)
 set(system_dlls kernel32.dll user32.dll msvcrt.dll)
@@ -62,8 +63,13 @@ foreach(dll IN LISTS imported)
   endif()
 endforeach()
 
+file(SIZE "${MODULE}" size)
+if(DEFINED MOST_BYTES AND size GREATER MOST_BYTES)
+  string(APPEND problems "\n  ${size} bytes, more than ${MOST_BYTES}")
+endif()
+
 if(problems)
   message(FATAL_ERROR "${MODULE}:${problems}")
 endif()
 list(LENGTH exported count)
-message(STATUS "${MODULE}: PE32 i386 DLL, ${count} exports as in ${DEF}, imports ${imported}")
+message(STATUS "${MODULE}: PE32 i386 DLL of ${size} bytes, ${count} exports as in ${DEF}, imports ${imported}")
