@@ -142,9 +142,10 @@ namespace internal {
 inline constexpr std::ptrdiff_t kWideTextBytes = 64;
 
 // Where the processor has AVX2, writes the host-safe form of the bytes from
-// `text` 32 at a time, as WriteHostSafeBytes does 16 at a time, while at
-// least 32 are left (and, with `limit`, while 64 more bytes fit before it);
-// moves `text` and `out` past what it wrote. Elsewhere it writes nothing.
+// `text` 32 at a time, as WriteChunkedHostSafeBytes does 16 at a time,
+// while at least 32 are left (and, with `limit`, while the most the chunks
+// can write, twice their bytes, fits before it); moves `text` and `out`
+// past what it wrote. On a processor without AVX2 it writes nothing.
 void WriteHostSafeChunks(const char*& text, const char* text_end, char*& out);
 void WriteHostSafeChunks(const char*& text, const char* text_end, char*& out, const char* limit);
 #endif
