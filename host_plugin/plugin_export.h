@@ -26,7 +26,10 @@
 #ifndef HOST_PLUGIN_PLUGIN_EXPORT_H_
 #define HOST_PLUGIN_PLUGIN_EXPORT_H_
 
+#include <bit>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -53,6 +56,33 @@ namespace host_plugin {
 
 using ExportFunction = void HOST_PLUGIN_CALL(char* args, char* reply);
 
+#if defined(_WIN32)
+// The length of the NUL-terminated `text`, four bytes at a time, as the C
+// library's strlen finds it: the text is read in the aligned words that
+// hold it, up to the one that holds its NUL. An aligned word never crosses
+// a page, so the bytes of the first word before the text and of the last
+// word after the NUL are read where a read cannot fault, and never used:
+// those before are taken as 0xFF, and a word holds a zero byte iff the
+// borrow test flags one, whose lowest flag is the first zero.
+inline std::size_t TextLength(const char* text) {
+  static_assert(std::endian::native == std::endian::little, "the lowest byte comes first");
+  const auto at = reinterpret_cast<std::uintptr_t>(text);
+  const char* word_at = reinterpret_cast<const char*>(at & ~std::uintptr_t{3});
+  std::uint32_t word;
+  std::memcpy(&word, word_at, 4);
+  word |= (std::uint32_t{1} << (8 * (at & 3))) - 1;
+  for (;;) {
+    const std::uint32_t zero = (word - 0x01010101u) & ~word & 0x80808080u;
+    if (zero != 0) {
+      return static_cast<std::size_t>(word_at - text) +
+             static_cast<std::size_t>(std::countr_zero(zero)) / 8;
+    }
+    word_at += 4;
+    std::memcpy(&word, word_at, 4);
+  }
+}
+#endif
+
 // The args operand as the host hands it, NUL-terminated, for a core that
 // takes it as a text. Its length is found by the plug-in's own loop on
 // Windows, where a call of the C library for each short text costs more
@@ -63,9 +93,7 @@ class ArgsText {
   explicit ArgsText(char* text) : text_(text) {}
   operator std::string_view() const {
 #if defined(_WIN32)
-    const char* end = text_;
-    while (*end != '\0') ++end;
-    return std::string_view(text_, static_cast<std::size_t>(end - text_));
+    return std::string_view(text_, TextLength(text_));
 #else
     return std::string_view(text_);
 #endif
