@@ -74,8 +74,7 @@ inline std::size_t TextLength(const char* text) {
   for (;;) {
     const std::uint32_t zero = (word - 0x01010101u) & ~word & 0x80808080u;
     if (zero != 0) {
-      return static_cast<std::size_t>(word_at - text) +
-             static_cast<std::size_t>(std::countr_zero(zero)) / 8;
+      return static_cast<std::size_t>(word_at + std::countr_zero(zero) / 8 - text);
     }
     word_at += 4;
     std::memcpy(&word, word_at, 4);
