@@ -1,6 +1,5 @@
 #include "item_id/text_rules.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
