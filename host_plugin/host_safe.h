@@ -17,7 +17,10 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
+
+#include "host_plugin/short_texts.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -278,6 +281,24 @@ inline constexpr std::size_t kRoomyTextBytes = 32;
 
 namespace internal {
 
+#if !defined(__SSE2__)
+// Returns true iff every byte of the `size` bytes at `bytes` is written as
+// it is. Four bytes a step with no branch between them, the last step
+// overlapping the one before it; fewer than four are covered by the first,
+// middle and last. REQUIRES: size > 0.
+[[gnu::always_inline]] inline bool AllHostAsIs(const char* bytes, std::size_t size) {
+  if (size < 4)
+    return IsHostAsIs(bytes[0]) & IsHostAsIs(bytes[size / 2]) & IsHostAsIs(bytes[size - 1]);
+  const auto four_as_is = [bytes](std::size_t at) {
+    return IsHostAsIs(bytes[at]) & IsHostAsIs(bytes[at + 1]) & IsHostAsIs(bytes[at + 2]) &
+           IsHostAsIs(bytes[at + 3]);
+  };
+  bool as_is = four_as_is(size - 4);
+  for (std::size_t at = 0; at + 4 < size; at += 4) as_is &= four_as_is(at);
+  return as_is;
+}
+#endif
+
 // WriteHostSafe(text, out) in one place, for the texts that the quick test
 // of WriteHostSafeFromRoomyText does not take.
 [[gnu::noinline]] inline char* WriteHostSafeOutOfLine(std::string_view text, char* out) {
@@ -321,7 +342,20 @@ namespace internal {
   }
   return size == 0 ? out : internal::WriteHostSafeOutOfLine(text, out);
 #else
-  return WriteHostSafe(text, out);
+  const std::size_t size = text.size();
+  const char* const bytes = text.data();
+  const auto first = static_cast<unsigned char>(bytes[0]);
+  if (size - 1 < kRoomyTextBytes && first > ' ' && first != kHostCommandStart &&
+      internal::AllHostAsIs(bytes, size)) {
+    // A word at a time, the last word's bytes past the text's end with it.
+    for (std::size_t at = 0; at < size; at += 4) {
+      std::uint32_t word;
+      std::memcpy(&word, bytes + at, 4);
+      std::memcpy(out + at, &word, 4);
+    }
+    return out + size;
+  }
+  return size == 0 ? out : internal::WriteHostSafeOutOfLine(text, out);
 #endif
 }
 

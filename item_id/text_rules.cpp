@@ -7,58 +7,70 @@ namespace item_id {
 
 namespace {
 
-// Lowers the sizeof(Word) bytes at `bytes` at once: a byte below 0x80 whose
-// low seven bits lie in A-Z gets the bit 0x20. The sums stay within each
-// byte, so no byte's test reaches its neighbour.
+// `word` with each byte below 0x80 whose low seven bits lie in A-Z given the
+// bit 0x20. The sums stay within each byte, so no byte's test reaches its
+// neighbour.
 template <typename Word>
-void LowerWord(char* bytes) {
+Word LoweredWord(Word word) {
   constexpr Word kOnes = static_cast<Word>(~Word{0}) / 0xFF;
   constexpr Word kHigh = kOnes * 0x80;
-  Word word;
-  std::memcpy(&word, bytes, sizeof word);
   const Word low_seven = word & ~kHigh;
   const Word from_a = low_seven + kOnes * (0x80 - 'A');
   const Word past_z = low_seven + kOnes * (0x80 - 'Z' - 1);
   const Word upper = from_a & ~past_z & ~word & kHigh;
-  word |= upper >> 2;
-  std::memcpy(bytes, &word, sizeof word);
+  return word | upper >> 2;
 }
 
-// Lowers `size` bytes a word at a time; the last word may overlap the one
-// before it, which lowering again leaves as it is. Up to two words, as most
-// texts are, with no loop. REQUIRES: size >= sizeof(Word).
+// Writes the `size` bytes at `from`, lowered, at `to`, a word at a time; the
+// last word may overlap the one before it and writes the same bytes again.
+// Up to two words, as most texts are, with no loop. REQUIRES: size >=
+// sizeof(Word).
 template <typename Word>
-void LowerWords(char* bytes, std::size_t size) {
+void LowerWordsInto(char* to, const char* from, std::size_t size) {
+  const auto lower_at = [to, from](std::size_t at) {
+    Word word;
+    std::memcpy(&word, from + at, sizeof word);
+    word = LoweredWord(word);
+    std::memcpy(to + at, &word, sizeof word);
+  };
   if (size > 2 * sizeof(Word)) {
-    for (std::size_t at = 0; at + sizeof(Word) < size; at += sizeof(Word)) {
-      LowerWord<Word>(bytes + at);
-    }
+    for (std::size_t at = 0; at + sizeof(Word) < size; at += sizeof(Word)) lower_at(at);
   } else {
-    LowerWord<Word>(bytes);
+    lower_at(0);
   }
-  LowerWord<Word>(bytes + size - sizeof(Word));
+  lower_at(size - sizeof(Word));
 }
 
 }  // namespace
 
-void LowerAscii(InlineText& text) {
-  char* const bytes = text.data();
-  const std::size_t size = text.size();
+bool AssignLowerAscii(InlineText& text, std::string_view from) {
+  const std::size_t size = from.size();
+  if (!text.reserve(size)) return false;
+  char* const to = text.data();
+  const char* const bytes = from.data();
   if (size >= sizeof(std::size_t)) {
-    LowerWords<std::size_t>(bytes, size);
+    LowerWordsInto<std::size_t>(to, bytes, size);
   } else if (size >= sizeof(std::uint32_t)) {
-    LowerWords<std::uint32_t>(bytes, size);
+    LowerWordsInto<std::uint32_t>(to, bytes, size);
   } else {
     for (std::size_t i = 0; i < size; ++i) {
-      if (bytes[i] >= 'A' && bytes[i] <= 'Z') bytes[i] = static_cast<char>(bytes[i] - 'A' + 'a');
+      const char c = bytes[i];
+      to[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
     }
   }
+  // Cannot fail: the storage holds `size` bytes.
+  static_cast<void>(text.resize(size));
+  return true;
+}
+
+std::string_view WithoutTrailingWhiteSpace(std::string_view text) {
+  std::size_t end = text.size();
+  while (end > 0 && IsWhiteSpace(text[end - 1])) --end;
+  return text.substr(0, end);
 }
 
 void TrimTrailingWhiteSpace(InlineText& text) {
-  std::size_t end = text.size();
-  while (end > 0 && IsWhiteSpace(text.data()[end - 1])) --end;
-  text.truncate(end);
+  text.truncate(WithoutTrailingWhiteSpace(text).size());
 }
 
 }  // namespace item_id

@@ -4,6 +4,8 @@
 #ifndef ITEM_ID_TEXT_RULES_H_
 #define ITEM_ID_TEXT_RULES_H_
 
+#include <string_view>
+
 #include "item_id/inline_text.h"
 
 namespace item_id {
@@ -13,8 +15,15 @@ constexpr bool IsWhiteSpace(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-// Turns A-Z into a-z; every other byte stays.
-void LowerAscii(InlineText& text);
+// The text becomes a copy of `from` with A-Z turned into a-z; every other
+// byte stays. Each byte is read from `from`, never from what was just
+// written, so the stores of the copy are not read back. Returns false,
+// leaving the text as it was, when its storage cannot be had. REQUIRES:
+// `from` lies outside the text's storage.
+[[nodiscard]] bool AssignLowerAscii(InlineText& text, std::string_view from);
+
+// `text` without the white space at its end.
+std::string_view WithoutTrailingWhiteSpace(std::string_view text);
 
 // Removes white space from the end of `text`.
 void TrimTrailingWhiteSpace(InlineText& text);

@@ -179,8 +179,9 @@ TEST(ItemSettersTest, LocationsLoseTrailingWhiteSpaceAndAreLowerCased) {
 }
 
 // Texts of every length around the word sizes, every byte value in them
-// beside an upper-case letter in each place: only A-Z change.
-TEST(ItemSettersTest, LowerAsciiLowersOnlyAToZWhereverTheyStand) {
+// beside an upper-case letter in each place, copied over a longer text:
+// only A-Z change, and the copy is exactly as long as its source.
+TEST(ItemSettersTest, AssignLowerAsciiLowersOnlyAToZWhereverTheyStand) {
   for (std::size_t length = 1; length <= 19; ++length) {
     for (int value = 0; value < 256; ++value) {
       std::string text(length, static_cast<char>(value));
@@ -190,8 +191,8 @@ TEST(ItemSettersTest, LowerAsciiLowersOnlyAToZWhereverTheyStand) {
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
       }
       InlineText stored;
-      ASSERT_TRUE(stored.assign(text));
-      LowerAscii(stored);
+      ASSERT_TRUE(stored.assign(std::string(24, 'Z')));
+      ASSERT_TRUE(AssignLowerAscii(stored, text));
       ASSERT_EQ(stored, lowered) << "length " << length << ", byte " << value;
     }
   }
