@@ -146,6 +146,24 @@ TEST(ItemSettersTest, WordListsTranslateWordsSplitAtSpaces) {
   }
 }
 
+// Lists of up to and past the number of words a list is built from on the
+// stack, translated and not, each word's text as long as its place.
+TEST(ItemSettersTest, WordListsOfManyWordsKeepEveryWordInOrder) {
+  for (const std::size_t words : {1, 15, 16, 17, 40}) {
+    std::string args, stored;
+    for (std::size_t i = 0; i < words; ++i) {
+      const bool translated = i % 3 == 0;
+      args += (translated ? "TWO_HANDED" : std::string(i + 1, 'w')) + "  ";
+      stored += (translated ? "2H" : std::string(i + 1, 'w')) + " ";
+    }
+    stored.pop_back();
+    IdState state;
+    RunSetter(SetAttributes, state, "OLD WORDS");
+    RunSetter(SetAttributes, state, args);
+    EXPECT_EQ(state.field(F::kAttributes), stored) << words << " words";
+  }
+}
+
 TEST(ItemSettersTest, WordListAppendsAbbreviationsAsTheyStand) {
   IdState state;
   ASSERT_TRUE(state.attributeTable.Set("GLOW", ""));

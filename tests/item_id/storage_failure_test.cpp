@@ -77,6 +77,13 @@ struct StorageCase {
 
 std::string Long(char c, std::size_t size) { return std::string(size, c); }
 
+// `count` short words, every third one a default attribute.
+std::string ManyWords(std::size_t count) {
+  std::string words;
+  for (std::size_t i = 0; i < count; ++i) words += i % 3 == 0 ? "ANTI_MAGE " : "w ";
+  return words;
+}
+
 // Table entries up to the table's own room, so the next one needs more.
 std::vector<Call> FillEffects() {
   std::vector<Call> calls;
@@ -105,6 +112,9 @@ TEST(StorageFailureTest, ARefusedCallChangesNothingAndRepliesNothing) {
        {{&ItemAttributes, "ANTI_THIEF"}},
        {&ItemAttributes, "ANTI_THIEF " + Long('w', 30) + " TWO_HANDED " + Long('v', 40)}},
       {"a long effect list", {}, {&ItemEffects, Long('e', 45) + " INVISIBLE NoBits"}},
+      {"an attribute list of many short words",
+       {{&ItemAttributes, "ANTI_THIEF"}},
+       {&ItemAttributes, ManyWords(30)}},
       {"an effect list of hundreds of bytes",
        {{&ItemEffects, "INVISIBLE"}},
        {&ItemEffects, Long('e', 150) + " INVISIBLE " + Long('f', 150) + " "}},
