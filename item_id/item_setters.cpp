@@ -35,45 +35,33 @@ void ForEachListedWord(std::string_view text, AbbrTable& table, Visit&& visit) {
   }
 }
 
-// The new list's words are found first and only then written, so the list
-// is replaced whole or, when its storage cannot be had, not at all. A
-// typical list's words are kept on the stack as they are found and copied
-// from where they stand, into storage reserved for all of them; a longer
-// list is measured, its storage reserved, then written as its words are
-// found again.
+// The new list is made apart from the old one, which stays whole until the
+// new one can be stored, so the list is replaced whole or, when its storage
+// cannot be had, not at all. A typical list is made in a buffer on the
+// stack in one pass; a longer one is measured, its storage reserved, then
+// written in place.
 CallOutcome SetWordList(InlineText& list, AbbrTable& table, std::string_view text) {
-  constexpr std::size_t kShortListWords = 16;
-  // Left unset: only the first `count` are ever read.
-  struct Word {
-    const char* bytes;
-    std::size_t size;
-  };
-  Word words[kShortListWords];
-  std::size_t count = 0;
+  constexpr std::size_t kShortListBytes = 128;
+  char short_list[kShortListBytes];
   std::size_t length = 0;
   ForEachListedWord(text, table, [&](std::string_view word) {
-    if (count < kShortListWords) words[count] = {word.data(), word.size()};
-    ++count;
+    if (length + word.size() < kShortListBytes) {
+      host_plugin::CopyBytes(short_list + length, word.data(), word.size());
+      short_list[length + word.size()] = ' ';
+    }
     length += word.size() + 1;
   });
-  if (!list.reserve(length)) return CallOutcome::kNoStorage;
-  if (count <= kShortListWords) {
-    char* out = list.data();
-    for (std::size_t i = 0; i < count; ++i) {
-      host_plugin::CopyBytes(out, words[i].bytes, words[i].size);
-      out += words[i].size;
-      *out++ = ' ';
-    }
-    // Cannot fail: the storage holds `length` bytes.
-    static_cast<void>(list.resize(length));
-  } else {
-    list.clear();
-    // Cannot fail either.
-    ForEachListedWord(text, table, [&list](std::string_view word) {
-      static_cast<void>(list.append(word));
-      static_cast<void>(list.push_back(' '));
-    });
+  if (length <= kShortListBytes) {
+    while (length > 0 && IsWhiteSpace(short_list[length - 1])) --length;
+    return Stored(list.assign(std::string_view(short_list, length)));
   }
+  if (!list.reserve(length)) return CallOutcome::kNoStorage;
+  list.clear();
+  // Cannot fail: the storage holds `length` bytes.
+  ForEachListedWord(text, table, [&list](std::string_view word) {
+    static_cast<void>(list.append(word));
+    static_cast<void>(list.push_back(' '));
+  });
   TrimTrailingWhiteSpace(list);
   return CallOutcome::kDone;
 }

@@ -146,8 +146,8 @@ TEST(ItemSettersTest, WordListsTranslateWordsSplitAtSpaces) {
   }
 }
 
-// Lists of up to and past the number of words a list is built from on the
-// stack, translated and not, each word's text as long as its place.
+// Lists of a few words to hundreds of bytes, past what a list is built in on
+// the stack, translated and not, each word's text as long as its place.
 TEST(ItemSettersTest, WordListsOfManyWordsKeepEveryWordInOrder) {
   for (const std::size_t words : {1, 15, 16, 17, 40}) {
     std::string args, stored;
