@@ -66,7 +66,7 @@ bool AssignLowerAscii(InlineText& text, std::string_view from) {
 std::string_view WithoutTrailingWhiteSpace(std::string_view text) {
   std::size_t end = text.size();
   while (end > 0 && IsWhiteSpace(text[end - 1])) --end;
-  return text.substr(0, end);
+  return std::string_view(text.data(), end);
 }
 
 void TrimTrailingWhiteSpace(InlineText& text) {
