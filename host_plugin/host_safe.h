@@ -310,18 +310,19 @@ namespace internal {
 // The same as WriteHostSafe(text, out), for a text whose storage can be
 // read for kRoomyTextBytes bytes from its start whatever its size (the
 // bytes past its end are read and ignored), written where there is room
-// for kRoomyTextBytes bytes or twice the text's, whichever is more. Where
-// the vector unit allows it, a text of up to kRoomyTextBytes bytes that
-// changes nothing, as most field texts, is tested and stored a vector at a
-// time, whatever its length, and any other text is written by one call.
+// for kRoomyTextBytes bytes or twice the text's, whichever is more. A text
+// of up to kRoomyTextBytes bytes that changes nothing, as most field texts,
+// is tested and stored a vector at a time where the vector unit allows it,
+// else tested four bytes a step and stored a word at a time, whatever its
+// length; any other text is written by one call.
 [[gnu::always_inline]] inline char* WriteHostSafeFromRoomyText(std::string_view text, char* out) {
-#if defined(__SSE2__)
   const std::size_t size = text.size();
   const char* const bytes = text.data();
   // A first byte above the space is not white space, so only a '/' there
   // would start a command. An empty text wraps round to fail the size test.
   const auto first = static_cast<unsigned char>(bytes[0]);
   if (size - 1 < kRoomyTextBytes && first > ' ' && first != kHostCommandStart) {
+#if defined(__SSE2__)
     const std::uint32_t in_text = ~std::uint32_t{0} >> (kRoomyTextBytes - size);
     const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
     if (size <= 16) {
@@ -339,24 +340,19 @@ namespace internal {
         return out + size;
       }
     }
-  }
-  return size == 0 ? out : internal::WriteHostSafeOutOfLine(text, out);
 #else
-  const std::size_t size = text.size();
-  const char* const bytes = text.data();
-  const auto first = static_cast<unsigned char>(bytes[0]);
-  if (size - 1 < kRoomyTextBytes && first > ' ' && first != kHostCommandStart &&
-      internal::AllHostAsIs(bytes, size)) {
-    // A word at a time, the last word's bytes past the text's end with it.
-    for (std::size_t at = 0; at < size; at += 4) {
-      std::uint32_t word;
-      std::memcpy(&word, bytes + at, 4);
-      std::memcpy(out + at, &word, 4);
+    if (internal::AllHostAsIs(bytes, size)) {
+      // A word at a time, the last word's bytes past the text's end with it.
+      for (std::size_t at = 0; at < size; at += 4) {
+        std::uint32_t word;
+        std::memcpy(&word, bytes + at, 4);
+        std::memcpy(out + at, &word, 4);
+      }
+      return out + size;
     }
-    return out + size;
+#endif
   }
   return size == 0 ? out : internal::WriteHostSafeOutOfLine(text, out);
-#endif
 }
 
 // Returns the length of the host-safe form of `text`. The plug-ins check at
