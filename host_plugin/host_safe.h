@@ -20,8 +20,6 @@
 #include <cstring>
 #include <string_view>
 
-#include "host_plugin/short_texts.h"
-
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
