@@ -1,5 +1,19 @@
 include(DefExports)
 
+# Link-time optimisation of the DLLs (PLUGINS_LTO), with MinGW-w64's GCC. A
+# core function that one export alone calls is inlined into it only where
+# the compiler sees every caller, which for functions the tests call too
+# only the link shows. Measured on the identify cycle through the DLL under
+# Wine: about 5% faster, and a smaller DLL.
+set(PLUGINS_MODULE_LTO OFF)
+if(PLUGINS_LTO AND MINGW AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT PLUGINS_SANITIZE)
+  set(PLUGINS_MODULE_LTO ON)
+  # Every other program links the objects' plain code: the linker plugin
+  # would take their link-time code instead (and the MinGW linker then
+  # meets each inline function twice).
+  add_link_options($<$<NOT:$<CONFIG:Debug>>:-fno-use-linker-plugin>)
+endif()
+
 # plugin_code(<target>)
 #
 # Marks a target whose code goes into the plug-ins, in every build (native,
@@ -12,6 +26,10 @@ include(DefExports)
 # - outside Debug, -O3 whatever the build type asks for. Measured on the
 #   identify cycle, -O3 is about 5% faster than -O2 natively and 10% through
 #   the DLL under Wine; -Os (MinSizeRel) takes half as long again as -O2.
+# - for the DLLs outside Debug, when PLUGINS_LTO is on, also as link-time
+#   (LTO) code, which add_host_plugin() modules optimise across their files;
+#   the objects keep their plain code too, which every other program that
+#   links them (the tests, the benchmarks) takes.
 function(plugin_code target)
   if(MSVC)
     target_compile_options(${target} PRIVATE /GR- /EHs-c- /Zc:threadSafeInit-)
@@ -19,6 +37,9 @@ function(plugin_code target)
   else()
     target_compile_options(${target} PRIVATE -fno-exceptions -fno-rtti -fno-threadsafe-statics
                            $<$<NOT:$<CONFIG:Debug>>:-O3>)
+    if(PLUGINS_MODULE_LTO)
+      target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-flto=auto -ffat-lto-objects>)
+    endif()
     if(PLUGINS_SANITIZE)
       target_compile_options(${target} PRIVATE -fno-sanitize=vptr)
     endif()
@@ -63,6 +84,10 @@ function(add_host_plugin name)
   target_link_libraries(${name} PRIVATE ${PLUGIN_LIBRARIES})
   project_warnings(${name})
   plugin_code(${name})
+  if(PLUGINS_MODULE_LTO)
+    # The whole module is optimised as one, at the level of its code.
+    target_link_options(${name} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-flto=auto -fuse-linker-plugin -O3>)
+  endif()
   if(NOT PLUGIN_TEST_ONLY)
     if(NOT TARGET host_plugins)
       add_custom_target(host_plugins)

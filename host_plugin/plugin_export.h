@@ -39,7 +39,10 @@
 
 #if defined(_WIN32)
 #define HOST_PLUGIN_CALL __cdecl
-#define HOST_PLUGIN_VISIBLE
+// The .def file makes the export table; dllexport tells the compiler too, so
+// that optimisation across the module's files at link time keeps each export
+// whole, as the host calls it.
+#define HOST_PLUGIN_VISIBLE __declspec(dllexport)
 #else
 #define HOST_PLUGIN_CALL
 #define HOST_PLUGIN_VISIBLE __attribute__((visibility("default")))
