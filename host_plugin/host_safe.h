@@ -66,6 +66,17 @@ inline constexpr auto kHostAsIs = [] {
   return table;
 }();
 
+// kHostAsIsFirst[b] is true iff byte b, first in a text, is written as it
+// is and is neither white space nor the '/' that would start a command:
+// nothing at or below the space, and no '/'.
+inline constexpr auto kHostAsIsFirst = [] {
+  std::array<bool, 256> table{};
+  for (std::size_t b = 0; b < table.size(); ++b) {
+    table[b] = kHostAsIs[b] && b > ' ' && b != '/';
+  }
+  return table;
+}();
+
 }  // namespace internal
 
 // Space, tab, LF, VT, FF, CR: what the host skips before a command.
@@ -282,11 +293,10 @@ namespace internal {
 #if !defined(__SSE2__)
 // Returns true iff every byte of the `size` bytes at `bytes` is written as
 // it is. Four bytes a step with no branch between them, the last step
-// overlapping the one before it; fewer than four are covered by the first,
-// middle and last. REQUIRES: size > 0.
+// overlapping the one before it; fewer than four are covered by the middle
+// and the last. REQUIRES: size > 0, and bytes[0] is written as it is.
 [[gnu::always_inline]] inline bool AllHostAsIs(const char* bytes, std::size_t size) {
-  if (size < 4)
-    return IsHostAsIs(bytes[0]) & IsHostAsIs(bytes[size / 2]) & IsHostAsIs(bytes[size - 1]);
+  if (size < 4) return IsHostAsIs(bytes[size / 2]) & IsHostAsIs(bytes[size - 1]);
   const auto four_as_is = [bytes](std::size_t at) {
     return IsHostAsIs(bytes[at]) & IsHostAsIs(bytes[at + 1]) & IsHostAsIs(bytes[at + 2]) &
            IsHostAsIs(bytes[at + 3]);
@@ -316,10 +326,10 @@ namespace internal {
 [[gnu::always_inline]] inline char* WriteHostSafeFromRoomyText(std::string_view text, char* out) {
   const std::size_t size = text.size();
   const char* const bytes = text.data();
-  // A first byte above the space is not white space, so only a '/' there
-  // would start a command. An empty text wraps round to fail the size test.
-  const auto first = static_cast<unsigned char>(bytes[0]);
-  if (size - 1 < kRoomyTextBytes && first > ' ' && first != kHostCommandStart) {
+  // A first byte that is not white space leaves only a '/' there to start a
+  // command. An empty text wraps round to fail the size test.
+  if (size - 1 < kRoomyTextBytes &&
+      internal::kHostAsIsFirst[static_cast<unsigned char>(bytes[0])]) {
 #if defined(__SSE2__)
     const std::uint32_t in_text = ~std::uint32_t{0} >> (kRoomyTextBytes - size);
     const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
