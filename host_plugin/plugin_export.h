@@ -71,9 +71,11 @@ inline std::size_t TextLength(const char* text) {
   static_assert(std::endian::native == std::endian::little, "the lowest byte comes first");
   const auto at = reinterpret_cast<std::uintptr_t>(text);
   const char* word_at = reinterpret_cast<const char*>(at & ~std::uintptr_t{3});
+  // The bytes of the first word that come before the text, set to 0xFF.
+  static constexpr std::uint32_t kBeforeText[4] = {0, 0xFF, 0xFFFF, 0xFFFFFF};
   std::uint32_t word;
   std::memcpy(&word, word_at, 4);
-  word |= (std::uint32_t{1} << (8 * (at & 3))) - 1;
+  word |= kBeforeText[at & 3];
   for (;;) {
     const std::uint32_t zero = (word - 0x01010101u) & ~word & 0x80808080u;
     if (zero != 0) {
