@@ -108,9 +108,13 @@ template <typename Out>
 }
 
 // The brief's pieces in their order, each with its own leading space after
-// the name. The one list that both sizes the storage and fills it.
+// the name. The one list that both sizes the storage and fills it. Takes
+// the writer by value and gives it back: a writer that lives only here
+// keeps its place in a register, where one behind a reference would be
+// stored and read again around every byte written, since a byte's store
+// may alias it.
 template <typename Out>
-void PutBrief(const IdState& state, const BriefLabels& labels, Out& out) {
+Out PutBrief(const IdState& state, const BriefLabels& labels, Out out) {
   const auto field = [&state](ItemField f) -> const InlineText& { return state.field(f); };
   out.PutHostSafe(field(ItemField::kName));
   out.Put(':');
@@ -142,6 +146,7 @@ void PutBrief(const IdState& state, const BriefLabels& labels, Out& out) {
   if (!field(ItemField::kCondition).empty()) {
     PutLabelled(out, labels.condition, field(ItemField::kCondition));
   }
+  return out;
 }
 
 }  // namespace
@@ -159,8 +164,7 @@ CallOutcome BuildBrief(IdState& state, std::size_t most_bytes) {
   // brief keeps its storage across calls (resize only grows it), so once it
   // has grown nothing is allocated.
   InlineText& brief = state.brief;
-  PieceCounter longest;
-  PutBrief(state, labels, longest);
+  const PieceCounter longest = PutBrief(state, labels, PieceCounter());
   const std::size_t storage = std::min(longest.bytes(), most_bytes);
   // The whole brief is written with the room PieceWriter needs past it.
   const bool whole = longest.bytes() <= most_bytes;
@@ -169,13 +173,9 @@ CallOutcome BuildBrief(IdState& state, std::size_t most_bytes) {
   static_cast<void>(brief.resize(room));
   char* end = nullptr;
   if (whole) {
-    PieceWriter out(brief.data());
-    PutBrief(state, labels, out);
-    end = out.end();
+    end = PutBrief(state, labels, PieceWriter(brief.data())).end();
   } else {
-    BoundedPieceWriter out(brief.data(), brief.data() + storage);
-    PutBrief(state, labels, out);
-    end = out.end();
+    end = PutBrief(state, labels, BoundedPieceWriter(brief.data(), brief.data() + storage)).end();
   }
   brief.truncate(static_cast<std::size_t>(end - brief.data()));
   return CallOutcome::kDone;
