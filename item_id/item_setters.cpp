@@ -1,14 +1,11 @@
 #include "item_id/item_setters.h"
 
-#include <algorithm>
-
 #include "host_plugin/text_slices.h"
 #include "item_id/text_rules.h"
 
 namespace item_id {
 namespace {
 
-using host_plugin::Slice;
 using host_plugin::SplitAtFirst;
 using host_plugin::TextSplit;
 
@@ -26,9 +23,12 @@ void ForEachListedWord(std::string_view text, AbbrTable& table, Visit&& visit) {
       ++pos;
       continue;
     }
-    const std::size_t end = std::min(host_plugin::FindByte(text, ' ', pos), text.size());
-    const std::string_view word = Slice(text, pos, end - pos);
-    pos = end;
+    // The word runs to the next space, which the next word starts past, or
+    // to the text's end.
+    std::size_t end = host_plugin::FindByte(text, ' ', pos + 1);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view word(text.data() + pos, end - pos);
+    pos = end + 1;
     if (word == "NoBits") continue;
     const AbbrEntry* entry = table.Find(word);
     visit(entry != nullptr ? std::string_view(entry->abbr) : word);
