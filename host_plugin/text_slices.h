@@ -30,7 +30,8 @@ struct TextSplit {
 constexpr TextSplit SplitAtFirst(std::string_view text, char separator) {
   const std::size_t at = FindByte(text, separator);
   if (at == std::string_view::npos) return {text, {}, false};
-  return {Slice(text, 0, at), Slice(text, at + 1), true};
+  return {std::string_view(text.data(), at),
+          std::string_view(text.data() + at + 1, text.size() - at - 1), true};
 }
 
 }  // namespace host_plugin
