@@ -166,12 +166,13 @@ TEST(BriefBuilderTest, EachFieldIsHostSafeOnItsOwn) {
 // clean or with one byte to change in each place, built one after the
 // other into the same fields so that each shorter text lies over the bytes
 // of a longer one: the name and the condition, the last piece, are each
-// their host-safe form.
+// their host-safe form. A tab is written as it is, first (where it is
+// leading white space) as anywhere else.
 TEST(BriefBuilderTest, FieldTextsOfEveryLengthAndEveryPlaceOfAChange) {
   IdState state;
   for (std::size_t length = 70; length-- > 0;) {
     std::vector<std::string> texts = {std::string(length, 'a')};
-    for (const char changed : {';', '{', '}', '@', '\\', '\r', '\n', '/', ' '}) {
+    for (const char changed : {';', '{', '}', '@', '\\', '\r', '\n', '/', ' ', '\t'}) {
       for (std::size_t at = 0; at < length; ++at) {
         std::string text(length, at % 2 == 0 ? 'a' : '\xe9');
         text[at] = changed;
