@@ -27,10 +27,15 @@ inline void CopyBytes(char* to, const char* from, std::size_t size) {
   // first.
   if (size < 4) {
     if (size == 0) return;
-    const char first = from[0], middle = from[size / 2], last = from[size - 1];
-    to[0] = first;
-    to[size / 2] = middle;
-    to[size - 1] = last;
+    if (size == 1) {
+      to[0] = from[0];
+      return;
+    }
+    std::uint16_t head, tail;
+    std::memcpy(&head, from, 2);
+    std::memcpy(&tail, from + size - 2, 2);
+    std::memcpy(to, &head, 2);
+    std::memcpy(to + size - 2, &tail, 2);
   } else if (size < 8) {
     std::uint32_t head, tail;
     std::memcpy(&head, from, 4);
