@@ -108,9 +108,9 @@ CallOutcome SetAffect(IdState& state, std::string_view text) {
   // long name.
   const bool first_slot_free = state.field(ItemField::kAffectName1).empty();
   InlineText& stored =
-      state.field(first_slot_free ? ItemField::kAffectName1 : ItemField::kAffectName2);
+      first_slot_free ? state.field(ItemField::kAffectName1) : state.field(ItemField::kAffectName2);
   InlineText& modifier =
-      state.field(first_slot_free ? ItemField::kAffectMod1 : ItemField::kAffectMod2);
+      first_slot_free ? state.field(ItemField::kAffectMod1) : state.field(ItemField::kAffectMod2);
   const AbbrEntry* entry = state.affectTable.Find(affect.before);
   const std::string_view name = entry != nullptr ? std::string_view(entry->abbr) : affect.before;
   if (!stored.reserve(name.size()) || !modifier.reserve(affect.after.size())) {
