@@ -52,8 +52,7 @@ CallOutcome SetWordList(InlineText& list, AbbrTable& table, std::string_view tex
     length += word.size() + 1;
   });
   if (length <= kShortListBytes) {
-    while (length > 0 && IsWhiteSpace(short_list[length - 1])) --length;
-    return Stored(list.assign(std::string_view(short_list, length)));
+    return Stored(list.assign(WithoutTrailingWhiteSpace(std::string_view(short_list, length))));
   }
   if (!list.reserve(length)) return CallOutcome::kNoStorage;
   list.clear();
