@@ -47,8 +47,8 @@ class AnsweringPlayer final : public PlayerPlatform {
     title_[sizeof title_ - 1] = '\0';
   }
   std::optional<WindowHandle> FindPlayerWindow(const char*) override { return WindowHandle{1}; }
-  std::intptr_t SendPlayerMessage(WindowHandle, std::uint32_t, std::uintptr_t,
-                                  std::intptr_t) override {
+  std::optional<std::intptr_t> SendPlayerMessage(WindowHandle, std::uint32_t, std::uintptr_t,
+                                                 std::intptr_t) override {
     return 1;
   }
   std::uint32_t GetWindowProcessId(WindowHandle) override { return 2; }

@@ -1,6 +1,7 @@
 // Tunok's track report and player commands against a platform double whose
 // every answer comes from the input: whether the player window exists, the
-// playlist position and title address it answers, whether the process opens,
+// playlist position and title address it answers, how many messages it
+// answers before it stops answering, whether the process opens,
 // whether the read fails, how many bytes it fills and what they are. The
 // reply goes into a buffer of HOST_REPLY_CAPACITY bytes that ends at a guard
 // page and must be, byte for byte, the two-command report of the title the
@@ -54,14 +55,18 @@ class FuzzedPlayerPlatform : public player_remote::PlayerPlatform {
         open_succeeds_(input.ConsumeBool()),
         read_succeeds_(input.ConsumeBool()),
         bytes_filled_(input.ConsumeIntegralInRange<std::size_t>(0, kTitleBufferSize)),
-        memory_(input.ConsumeBytesAsString(bytes_filled_)) {
+        memory_(input.ConsumeBytesAsString(bytes_filled_)),
+        answers_left_(input.ConsumeIntegralInRange<int>(0, kMessagesPerRound)) {
     memory_.resize(bytes_filled_, 'x');
   }
 
   // The title the logic must report: the filled bytes up to the first NUL,
   // at most 255 of them, or "" when there was nothing to read.
   std::string ExpectedTitle() const {
-    if (!window_present_ || !open_succeeds_ || !read_succeeds_) return {};
+    if (!window_present_ || answered_all_ < kMessagesPerRound || !open_succeeds_ ||
+        !read_succeeds_) {
+      return {};
+    }
     const std::string_view filled(memory_);
     return std::string(filled.substr(0, filled.find('\0')).substr(0, kTitleBufferSize - 1));
   }
@@ -79,9 +84,20 @@ class FuzzedPlayerPlatform : public player_remote::PlayerPlatform {
     return kWindow;
   }
 
-  std::intptr_t SendPlayerMessage(WindowHandle window, std::uint32_t message, std::uintptr_t wparam,
-                                  std::intptr_t lparam) override {
+  std::optional<std::intptr_t> SendPlayerMessage(WindowHandle window, std::uint32_t message,
+                                                 std::uintptr_t wparam,
+                                                 std::intptr_t lparam) override {
     if (window != kWindow) Fail("sent a message to a window the lookup did not give");
+    if (went_unanswered_ && message == player_remote::kWmUser &&
+        lparam == player_remote::kRequestPlaylistTitle) {
+      Fail("asked for the title after the position went unanswered");
+    }
+    if (answers_left_ == 0) {
+      went_unanswered_ = true;
+      return std::nullopt;
+    }
+    --answers_left_;
+    ++answered_all_;
     if (message != player_remote::kWmUser) return 0;
     if (lparam == player_remote::kRequestPlaylistPosition) return position_;
     if (lparam == player_remote::kRequestPlaylistTitle) {
@@ -123,6 +139,8 @@ class FuzzedPlayerPlatform : public player_remote::PlayerPlatform {
   }
 
  private:
+  // The command's message, then the track report's two requests.
+  static constexpr int kMessagesPerRound = 3;
   static constexpr WindowHandle kWindow{0x1234};
   static constexpr ProcessHandle kProcess{0x88};
 
@@ -134,6 +152,9 @@ class FuzzedPlayerPlatform : public player_remote::PlayerPlatform {
   bool read_succeeds_;
   std::size_t bytes_filled_;
   std::string memory_;
+  int answers_left_;
+  int answered_all_ = 0;
+  bool went_unanswered_ = false;
   bool open_ = false;
 };
 

@@ -17,16 +17,56 @@ std::size_t ColorSequenceAt(std::string_view text, std::size_t at) {
   return 0;
 }
 
-// The bytes of the control at `at` that a terminal would obey: 1 for a byte
-// below 0x20 or DEL, 2 for a UTF-8 C1 control, 0 for any other byte.
-std::size_t ControlAt(std::string_view text, std::size_t at) {
-  const auto byte = static_cast<unsigned char>(text[at]);
-  if (byte < 0x20 || byte == 0x7f) return 1;
-  if (byte == 0xc2 && at + 1 < text.size()) {
-    const auto next = static_cast<unsigned char>(text[at + 1]);
-    if (next >= 0x80 && next <= 0x9f) return 2;
+bool InRange(unsigned char byte, unsigned char low, unsigned char high) {
+  return byte >= low && byte <= high;
+}
+
+// The length of the valid UTF-8 sequence of two to four bytes at `at`, or 0
+// when none starts there: no overlong form, no surrogate, nothing above
+// U+10FFFF.
+std::size_t Utf8SequenceAt(std::string_view text, std::size_t at) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[at + i]); };
+  const std::size_t left = text.size() - at;
+  const unsigned char lead = byte(0);
+  std::size_t length = 0;
+  unsigned char second_low = 0x80;
+  unsigned char second_high = 0xbf;
+  if (InRange(lead, 0xc2, 0xdf)) {
+    length = 2;
+  } else if (InRange(lead, 0xe0, 0xef)) {
+    length = 3;
+    if (lead == 0xe0) second_low = 0xa0;
+    if (lead == 0xed) second_high = 0x9f;
+  } else if (InRange(lead, 0xf0, 0xf4)) {
+    length = 4;
+    if (lead == 0xf0) second_low = 0x90;
+    if (lead == 0xf4) second_high = 0x8f;
+  } else {
+    return 0;
   }
-  return 0;
+  if (left < length || !InRange(byte(1), second_low, second_high)) return 0;
+  for (std::size_t i = 2; i < length; ++i) {
+    if (!InRange(byte(i), 0x80, 0xbf)) return 0;
+  }
+  return length;
+}
+
+// The unit of text at `at`: its length, and whether a terminal would obey
+// it (a byte below 0x20 or DEL, a UTF-8 C1 control, or where
+// kLoneC1BytesAreControls a byte 0x80-0x9F outside a UTF-8 sequence).
+struct Unit {
+  std::size_t length;
+  bool control;
+};
+
+Unit UnitAt(std::string_view text, std::size_t at) {
+  const auto byte = static_cast<unsigned char>(text[at]);
+  if (byte < 0x20 || byte == 0x7f) return {1, true};
+  if (const std::size_t sequence = Utf8SequenceAt(text, at)) {
+    const bool c1 = byte == 0xc2 && static_cast<unsigned char>(text[at + 1]) <= 0x9f;
+    return {sequence, c1};
+  }
+  return {1, kLoneC1BytesAreControls && InRange(byte, 0x80, 0x9f)};
 }
 
 void AppendShown(std::string& out, char c) {
@@ -56,12 +96,13 @@ std::string ForTerminal(std::string_view text, bool color) {
       i += sequence;
       continue;
     }
-    const std::size_t control = ControlAt(text, i);
-    if (control == 0 || text[i] == '\t' || text[i] == '\n') {
-      out.push_back(text[i++]);
+    const Unit unit = UnitAt(text, i);
+    if (!unit.control || text[i] == '\t' || text[i] == '\n') {
+      out.append(text.substr(i, unit.length));
+      i += unit.length;
       continue;
     }
-    for (std::size_t end = i + control; i < end; ++i) AppendShown(out, text[i]);
+    for (std::size_t end = i + unit.length; i < end; ++i) AppendShown(out, text[i]);
   }
   return out;
 }
@@ -70,12 +111,13 @@ std::string ShowControlBytes(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size();) {
-    const std::size_t control = ControlAt(text, i);
-    if (control == 0) {
-      out.push_back(text[i++]);
+    const Unit unit = UnitAt(text, i);
+    if (!unit.control) {
+      out.append(text.substr(i, unit.length));
+      i += unit.length;
       continue;
     }
-    for (std::size_t end = i + control; i < end; ++i) AppendShown(out, text[i]);
+    for (std::size_t end = i + unit.length; i < end; ++i) AppendShown(out, text[i]);
   }
   return out;
 }

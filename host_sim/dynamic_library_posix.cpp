@@ -4,12 +4,26 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <optional>
 
 #include "host_sim/dynamic_library.h"
+#include "host_sim/elf_file_check.h"
 
 namespace host_sim {
 
+// A module that is not whole is refused before dlopen maps it past its end.
+// A file that cannot be read is left to dlopen, which says why.
 std::unique_ptr<DynamicLibrary> DynamicLibrary::Open(const std::string& path, std::string* error) {
+  std::ifstream file(path, std::ios::binary);
+  if (file) {
+    const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    if (const std::optional<std::string> fault = ElfFileFault(bytes)) {
+      *error = path + ": " + *fault;
+      return nullptr;
+    }
+  }
   void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (handle == nullptr) {
     const char* reason = dlerror();

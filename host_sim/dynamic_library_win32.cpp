@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -82,24 +83,57 @@ DynamicLibrary::Export DynamicLibrary::FindExport(const std::string& name) const
   return {true, reinterpret_cast<host_plugin::ExportFunction*>(address)};
 }
 
+namespace {
+
+// True iff `count` items of `item_size` bytes at `offset` lie within an
+// image of `image_size` bytes, without overflow.
+bool Within(DWORD image_size, DWORD offset, DWORD count, DWORD item_size) {
+  return offset <= image_size && count <= (image_size - offset) / item_size;
+}
+
+}  // namespace
+
 // The names of the module's export directory, read from its loaded image,
-// that name code.
+// that name code. The loader does not check the directory: every table, index
+// and name in it is checked against the image's size before it is read, and
+// an entry that points outside is left out.
 std::vector<std::string> DynamicLibrary::ExportNames() const {
   const auto* image = static_cast<const unsigned char*>(handle_);
   const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(image);
   const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(image + dos->e_lfanew);
+  const DWORD image_size = nt->OptionalHeader.SizeOfImage;
+  if (nt->OptionalHeader.NumberOfRvaAndSizes <= IMAGE_DIRECTORY_ENTRY_EXPORT) return {};
   const IMAGE_DATA_DIRECTORY& directory =
       nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT];
-  if (directory.Size == 0) return {};
+  if (directory.Size == 0 ||
+      !Within(image_size, directory.VirtualAddress, 1, sizeof(IMAGE_EXPORT_DIRECTORY))) {
+    return {};
+  }
   const auto* exports =
       reinterpret_cast<const IMAGE_EXPORT_DIRECTORY*>(image + directory.VirtualAddress);
+  const DWORD name_count = exports->NumberOfNames;
+  const DWORD function_count = exports->NumberOfFunctions;
+  if (!Within(image_size, exports->AddressOfNames, name_count, sizeof(DWORD)) ||
+      !Within(image_size, exports->AddressOfNameOrdinals, name_count, sizeof(WORD)) ||
+      !Within(image_size, exports->AddressOfFunctions, function_count, sizeof(DWORD))) {
+    return {};
+  }
   const auto* name_addresses = reinterpret_cast<const DWORD*>(image + exports->AddressOfNames);
   const auto* ordinals = reinterpret_cast<const WORD*>(image + exports->AddressOfNameOrdinals);
   const auto* functions = reinterpret_cast<const DWORD*>(image + exports->AddressOfFunctions);
   std::vector<std::string> names;
-  for (DWORD i = 0; i < exports->NumberOfNames; ++i) {
+  for (DWORD i = 0; i < name_count; ++i) {
+    const DWORD name_address = name_addresses[i];
+    if (ordinals[i] >= function_count || functions[ordinals[i]] >= image_size ||
+        name_address >= image_size) {
+      continue;
+    }
     if (!IsCodeOf(image, image + functions[ordinals[i]])) continue;
-    names.emplace_back(reinterpret_cast<const char*>(image + name_addresses[i]));
+    const char* name = reinterpret_cast<const char*>(image + name_address);
+    const std::size_t longest = image_size - name_address;
+    const std::size_t length = strnlen(name, longest);
+    if (length == longest) continue;  // no NUL before the image's end
+    names.emplace_back(name, length);
   }
   std::sort(names.begin(), names.end());
   return names;

@@ -156,10 +156,23 @@ DynamicLibrary* HostSession::Library(const std::string& name, const Origin& orig
           "unknown library " + Quoted(name) + ": a library is named by its module name alone");
     return nullptr;
   }
+  if (folder_unreadable_) {
+    had_errors_ = true;
+    return nullptr;
+  }
   std::string reason;
   const std::optional<std::filesystem::path> path = folder_.Find(name, &reason);
   std::unique_ptr<DynamicLibrary> library;
   if (path) library = DynamicLibrary::Open(path->string(), &reason);
+  if (!path) {
+    std::string unreadable;
+    folder_.ModuleFiles(&unreadable);
+    if (!unreadable.empty()) {
+      folder_unreadable_ = true;
+      Error(origin, unreadable);
+      return nullptr;
+    }
+  }
   if (library == nullptr) {
     Error(origin, "unknown library " + Quoted(name) + ": " + reason);
     return nullptr;

@@ -26,7 +26,9 @@
 // the reply is run as a command line. Replies that call further exports are
 // followed kMaxReplyDepth deep, and one typed line may make
 // kMaxExportCallsPerLine export calls in all: a call deeper or beyond that
-// is not made, and the rest of the typed line stops with one error.
+// is not made, and the rest of the typed line stops with one error. A
+// plug-in folder that cannot be read is said once, at the first call that
+// needs it; every later call that needs it fails without a further line.
 //
 // With tracing on, each export call goes to `err` before its reply runs:
 // "<where>: trace: <Lib> <Export> "<args>" -> "<reply>"" (or "(no reply)"),
@@ -115,6 +117,7 @@ class HostSession {
   int calls_made_ = 0;         // export calls of the current typed line
   bool line_stopped_ = false;  // the current typed line ran out of calls
   bool had_errors_ = false;
+  bool folder_unreadable_ = false;  // said once; later calls fail silently
 };
 
 }  // namespace host_sim

@@ -101,12 +101,13 @@ Outcome RunLines(host_sim::LineSource& source, const std::string& name,
       const int reason = errno;
       *failed = true;
       std::cout.flush();
-      std::cerr << host_sim::ShowControlBytes(where) << ": "
-                << (status == host_sim::ReadStatus::kTooLong
-                        ? "the line is longer than 64 KiB (" +
-                              std::to_string(host_sim::kMaxLineBytes) + " bytes); the rest of " +
-                              name + " is not run"
-                        : std::string("cannot read: ") + std::strerror(reason))
+      std::cerr << host_sim::ShowControlBytes(
+                       where + ": " +
+                       (status == host_sim::ReadStatus::kTooLong
+                            ? "the line is longer than 64 KiB (" +
+                                  std::to_string(host_sim::kMaxLineBytes) +
+                                  " bytes); the rest of " + name + " is not run"
+                            : std::string("cannot read: ") + std::strerror(reason)))
                 << '\n';
       return Outcome::kDone;
     }
@@ -143,7 +144,7 @@ constexpr const char* kKnownPlugins[] = {"Brevoid", "Tunok"};
 // its Version export, or why there is none.
 void PrintVersions(const host_sim::PluginFolder& folder, bool color) {
   std::cout << "plugin-host " PLUGIN_HOST_VERSION "\n";
-  std::cout << "plug-ins in " << folder.path().string() << ":\n";
+  std::cout << "plug-ins in " << host_sim::ShowControlBytes(folder.path().string()) << ":\n";
   for (const char* name : kKnownPlugins) {
     const std::string file = name + std::string(host_sim::DynamicLibrary::ModuleSuffix());
     std::string text;
@@ -185,8 +186,8 @@ int Run(int argc, char** argv) {
   const std::vector<std::string_view> args(argv + 1, argv + argc);
   const std::optional<host_sim::Options> options = host_sim::ParseOptions(args, &error);
   if (!options) {
-    std::cerr << "plugin-host: " << error << '\n'
-              << host_sim::kUsage << "plugin-host --help tells more.\n";
+    Complain(error);
+    std::cerr << host_sim::kUsage << "plugin-host --help tells more.\n";
     return kBadOption;
   }
   if (options->help) {
@@ -196,6 +197,17 @@ int Run(int argc, char** argv) {
   const host_sim::PluginFolder folder(
       options->plugins_dir ? std::filesystem::path(*options->plugins_dir)
                            : host_sim::DefaultPluginFolder(host_sim::ExecutablePath()));
+  // A folder given on the command line that cannot be read is a usage
+  // error, said once before anything runs; the default folder is only
+  // looked at when a line needs a plug-in.
+  if (options->plugins_dir) {
+    std::string unreadable;
+    folder.ModuleFiles(&unreadable);
+    if (!unreadable.empty()) {
+      Complain(unreadable);
+      return kBadOption;
+    }
+  }
   const bool color = ColorWanted(options->color);
   if (options->version) {
     PrintVersions(folder, color);

@@ -18,7 +18,7 @@ std::string HelpText(std::string_view terminal_input) {
       "                  not when NO_COLOR is set), always or never\n"
       "  --no-color      the same as --color=never\n"
       "  --trace         show each export call and its reply on standard error\n"
-      "  -h, --help      show this help\n"
+      "  -h, --help      show this help (on Windows also /?)\n"
       "  -V, --version   show the version and that of each plug-in (Brevoid, Tunok)\n"
       "  --              end of options: every later argument is a script\n"
       "A long option may be shortened while no other begins the same (--vers).\n"
@@ -38,6 +38,13 @@ std::string HelpText(std::string_view terminal_input) {
 }
 
 namespace {
+
+// "/?" asks for the help the Windows way; elsewhere it is a path.
+#ifdef _WIN32
+constexpr bool kTakesSlashQuestionMark = true;
+#else
+constexpr bool kTakesSlashQuestionMark = false;
+#endif
 
 std::optional<ColorChoice> ColorNamed(std::string_view name) {
   if (name == "auto") return ColorChoice::kAuto;
@@ -78,6 +85,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string_view>& args, s
   bool options_ended = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
+    if (kTakesSlashQuestionMark && !options_ended && arg == "/?") {
+      options.help = true;
+      continue;
+    }
     if (options_ended || arg == "-" || !arg.starts_with("-")) {
       options.scripts.emplace_back(arg);
       continue;

@@ -31,7 +31,8 @@ std::string HelpText(std::string_view terminal_input);
 // as "--name=value" or as the next argument; a long option may be given by
 // any beginning of its name that no other shares ("--vers"), short options
 // one or more to an argument ("-hV"); "--" ends the options, "-" is
-// standard input, and any other argument that begins with "-" is an option.
+// standard input, and any other argument that begins with "-" is an option;
+// on Windows "/?" asks for the help, as it does of every Windows program.
 // On success returns the options; on failure returns nullopt and stores one
 // line saying what is wrong in *error.
 std::optional<Options> ParseOptions(const std::vector<std::string_view>& args, std::string* error);

@@ -9,9 +9,9 @@ class NoPlayerPlatform final : public PlayerPlatform {
  public:
   std::optional<WindowHandle> FindPlayerWindow(const char*) override { return std::nullopt; }
 
-  std::intptr_t SendPlayerMessage(WindowHandle, std::uint32_t, std::uintptr_t,
-                                  std::intptr_t) override {
-    return 0;
+  std::optional<std::intptr_t> SendPlayerMessage(WindowHandle, std::uint32_t, std::uintptr_t,
+                                                 std::intptr_t) override {
+    return std::nullopt;
   }
 
   std::uint32_t GetWindowProcessId(WindowHandle) override { return 0; }

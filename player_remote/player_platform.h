@@ -23,6 +23,12 @@ inline constexpr char kPlayerWindowClass[] = "Winamp v1.x";
 // The title buffer: one read fills at most this many bytes.
 inline constexpr std::size_t kTitleBufferSize = 256;
 
+// How long one message waits for the player's answer. A player that answers
+// does so in well under a millisecond; one that is hung must not hold the
+// host's thread, on which the whole client runs. The track report sends two
+// messages, so even a hung player costs it at most twice this.
+inline constexpr std::uint32_t kAnswerTimeoutMs = 500;
+
 // A backend is never destroyed through this interface: the one the library
 // uses lives as long as the library, and a test's double lives in the test.
 class PlayerPlatform {
@@ -32,10 +38,15 @@ class PlayerPlatform {
   // nullopt when there is none.
   virtual std::optional<WindowHandle> FindPlayerWindow(const char* window_class) = 0;
 
-  // Delivers the message to `window` synchronously and returns the window's
-  // answer, a value of pointer width.
-  virtual std::intptr_t SendPlayerMessage(WindowHandle window, std::uint32_t message,
-                                          std::uintptr_t wparam, std::intptr_t lparam) = 0;
+  // Delivers the message to `window` and waits for the window to handle it,
+  // for at most kAnswerTimeoutMs, and not at all for a window that the
+  // system already counts as hung. Returns the window's answer, a value of
+  // pointer width, or nullopt when the window did not answer in time (the
+  // message may still reach it later) or is gone.
+  virtual std::optional<std::intptr_t> SendPlayerMessage(WindowHandle window,
+                                                         std::uint32_t message,
+                                                         std::uintptr_t wparam,
+                                                         std::intptr_t lparam) = 0;
 
   // Returns the identifier of the process that owns `window`, or 0 when the
   // system names none.

@@ -44,17 +44,19 @@ std::string_view ReadCurrentTitle(PlayerPlatform& platform,
                                   std::span<char, kTitleBufferSize> buffer) {
   const std::optional<WindowHandle> window = platform.FindPlayerWindow(kPlayerWindowClass);
   if (!window) return {};
-  const std::intptr_t position =
+  const std::optional<std::intptr_t> position =
       platform.SendPlayerMessage(*window, kWmUser, 0, kRequestPlaylistPosition);
-  const std::intptr_t title_address = platform.SendPlayerMessage(
-      *window, kWmUser, static_cast<std::uintptr_t>(position), kRequestPlaylistTitle);
+  if (!position) return {};
+  const std::optional<std::intptr_t> title_address = platform.SendPlayerMessage(
+      *window, kWmUser, static_cast<std::uintptr_t>(*position), kRequestPlaylistTitle);
+  if (!title_address) return {};
   const std::uint32_t process_id = platform.GetWindowProcessId(*window);
 
   const std::optional<ProcessHandle> handle =
       platform.OpenPlayerProcess(kProcessVmRead, process_id);
   if (!handle) return {};
   const std::optional<std::size_t> bytes_read =
-      platform.ReadPlayerMemory(*handle, static_cast<std::uintptr_t>(title_address), buffer);
+      platform.ReadPlayerMemory(*handle, static_cast<std::uintptr_t>(*title_address), buffer);
   platform.CloseProcess(*handle);
   if (!bytes_read) return {};
 

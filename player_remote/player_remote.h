@@ -29,14 +29,17 @@ enum class PlayerCommand { kPlay, kPause, kStop, kPrev, kNext, kVolUp, kVolDown,
 
 // Sends the player window the command's one message and drops the answer:
 // WM_COMMAND with the command number for Play to VolDown, the set-volume
-// request with volume 0 for Mute. With no player window nothing is sent.
+// request with volume 0 for Mute. With no player window nothing is sent; a
+// player that does not answer in time holds the call no longer than the
+// seam's bound.
 void SendPlayerCommand(PlayerPlatform& platform, PlayerCommand command);
 
 // Returns the title of the current playlist entry as the player holds it,
 // read into `buffer`: the bytes of one 256-byte read up to the first NUL,
 // at most 255 of them, and never a byte the read did not fill. Returns ""
-// when there is no player window, the process cannot be opened or the read
-// fails. A process handle that was opened is closed before it returns, on
+// when there is no player window, the player does not answer a request in
+// time (the title request is not sent when the position went unanswered),
+// the process cannot be opened or the read fails. A process handle that was opened is closed before it returns, on
 // every path.
 std::string_view ReadCurrentTitle(PlayerPlatform& platform,
                                   std::span<char, kTitleBufferSize> buffer);

@@ -23,10 +23,16 @@ class Win32PlayerPlatform final : public PlayerPlatform {
     return WindowHandle{reinterpret_cast<UINT_PTR>(window)};
   }
 
-  std::intptr_t SendPlayerMessage(WindowHandle window, std::uint32_t message, std::uintptr_t wparam,
-                                  std::intptr_t lparam) override {
-    return SendMessageA(ToHwnd(window), message, static_cast<WPARAM>(wparam),
-                        static_cast<LPARAM>(lparam));
+  std::optional<std::intptr_t> SendPlayerMessage(WindowHandle window, std::uint32_t message,
+                                                 std::uintptr_t wparam,
+                                                 std::intptr_t lparam) override {
+    DWORD_PTR answer = 0;
+    if (SendMessageTimeoutA(ToHwnd(window), message, static_cast<WPARAM>(wparam),
+                            static_cast<LPARAM>(lparam), SMTO_ABORTIFHUNG, kAnswerTimeoutMs,
+                            &answer) == 0) {
+      return std::nullopt;
+    }
+    return static_cast<std::intptr_t>(answer);
   }
 
   std::uint32_t GetWindowProcessId(WindowHandle window) override {

@@ -8,10 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "player_remote/player_platform.h"
 #include "tests/player_remote/standin_playlist.h"
 #include "tests/support/loaded_plugin.h"
 
@@ -69,6 +71,11 @@ class StandinPlayer {
   StandinPlayer& operator=(const StandinPlayer&) = delete;
 
   bool running() const { return window_ != nullptr; }
+
+  // Makes the player's thread take no message for `milliseconds`.
+  void StopAnswering(DWORD milliseconds) {
+    PostMessageA(window_, standin_player::kStopAnswering, milliseconds, 0);
+  }
 
   // Closes the player's window and waits until its process has ended.
   void Close() {
@@ -151,6 +158,43 @@ TEST(TunokPlayerE2eTest, WithThePlayerClosedCommandsDoNothing) {
   }
   EXPECT_EQ(tunok.Call("TrackInfo"), TrackReport(""));
   EXPECT_EQ(StandinPlayer::Recorded(), std::vector<std::string>{"0x0111 40045 0 playing 0 200"});
+}
+
+// A player whose thread stops taking messages must not hold the host: each
+// export gives up on its message within the bound and replies as it does
+// with no answer, and the player answers again once it is back.
+TEST(TunokPlayerE2eTest, AHungPlayerHoldsNoCallPastTheBound) {
+  StandinPlayer player;
+  ASSERT_TRUE(player.running());
+  LoadedPlugin tunok(test_support::kTunokPath);
+  ASSERT_EQ(tunok.Call("TrackInfo"), TrackReport(standin_player::Title(0)));
+
+  using Clock = std::chrono::steady_clock;
+  constexpr auto kHang = std::chrono::seconds(8);
+  const Clock::time_point hang_start = Clock::now();
+  player.StopAnswering(static_cast<DWORD>(std::chrono::milliseconds(kHang).count()));
+  Sleep(200);  // the player takes the posted message and stops
+
+  // One message each, the track report's second request never sent, and
+  // time for the player's scheduling on a loaded machine.
+  const auto bound = std::chrono::milliseconds(player_remote::kAnswerTimeoutMs + 400);
+  for (const char* command :
+       {"Play", "Pause", "Stop", "Prev", "Next", "VolUp", "VolDown", "Mute", "TrackInfo"}) {
+    const Clock::time_point start = Clock::now();
+    const std::string reply = tunok.Call(command);
+    const auto took = Clock::now() - start;
+    EXPECT_EQ(reply, command == std::string("TrackInfo") ? TrackReport("") : "") << command;
+    EXPECT_LE(took, bound) << command << " took "
+                           << std::chrono::duration_cast<std::chrono::milliseconds>(took).count()
+                           << " ms";
+  }
+  ASSERT_LT(Clock::now() - hang_start, kHang) << "the calls outlasted the player's hang";
+
+  // The commands that timed out may still reach the player now, so the
+  // entry it reports may have moved.
+  const auto rest = hang_start + kHang + std::chrono::milliseconds(500) - Clock::now();
+  Sleep(static_cast<DWORD>(std::chrono::duration_cast<std::chrono::milliseconds>(rest).count()));
+  EXPECT_NE(tunok.Call("TrackInfo"), TrackReport(""));
 }
 
 }  // namespace

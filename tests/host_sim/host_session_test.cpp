@@ -92,6 +92,27 @@ TEST(HostSessionTest, RunsLinesAndRepliesLikeTheHost) {
   }
 }
 
+// A plug-in folder that cannot be read is said once, not at every call, and
+// every call that needs it still counts as an error; lines that need no
+// plug-in run as ever.
+TEST(HostSessionTest, AnUnreadableFolderIsSaidOnce) {
+  std::ostringstream out;
+  std::ostringstream err;
+  host_sim::HostSession session({std::string(PROBE_PLUGIN_DIR) + "/no-such-folder", false}, out,
+                                err);
+  session.RunTypedLine("/showme {before}", "t:1");
+  EXPECT_FALSE(session.had_errors());
+  for (int line = 2; line <= 4; ++line) {
+    session.RunTypedLine("/calldll {ReplyProbe} {Count}; /showme {after}",
+                         "t:" + std::to_string(line));
+  }
+  EXPECT_TRUE(session.had_errors());
+  EXPECT_EQ(out.str(), "before\nafter\nafter\nafter\n");
+  const std::vector<std::string> errors = Lines(err.str());
+  ASSERT_EQ(errors.size(), 1u) << err.str();
+  EXPECT_TRUE(errors[0].starts_with("t:2: cannot read the plug-in folder ")) << errors[0];
+}
+
 TEST(LineReaderTest, CtrlZBeforeEnterEndsConsoleInput) {
   EXPECT_TRUE(host_sim::EndsConsoleInput("\x1a"));
   EXPECT_TRUE(host_sim::EndsConsoleInput("\x1a/quit"));
@@ -118,15 +139,51 @@ TEST(AnsiTextTest, OnlyColourSequencesReachTheTerminal) {
        "c1 \\xc2\\x9b2J and \\xc2\\x80", "c1 \\xc2\\x9b2J and \\xc2\\x80"},
       {"bell\x07 cr\r del\x7f", "bell\\x07 cr\\r del\\x7f", "bell\\x07 cr\\r del\\x7f"},
       {"tab\tline\nend", "tab\tline\nend", "tab\tline\nend"},
-      {"8-bit \x9b\x80 \xc3\xa9 \xc2\xa0", "8-bit \x9b\x80 \xc3\xa9 \xc2\xa0",
-       "8-bit \x9b\x80 \xc3\xa9 \xc2\xa0"},
       {"no [1m sequence", "no [1m sequence", "no [1m sequence"},
   };
   for (const auto& c : kCases) {
     EXPECT_EQ(host_sim::ForTerminal(c.text, true), c.colored) << c.text;
     EXPECT_EQ(host_sim::ForTerminal(c.text, false), c.plain) << c.text;
   }
-  EXPECT_EQ(host_sim::ShowControlBytes("a\x1b[1mb\nc\xc2\x9b\x9b"), "a\\x1b[1mb\\nc\\xc2\\x9b\x9b");
+  EXPECT_EQ(host_sim::ShowControlBytes("a\x1b[1mb\nc\xc2\x9b"), "a\\x1b[1mb\\nc\\xc2\\x9b");
+}
+
+// Both ends of every range: the C0 controls and DEL, the UTF-8 C1 controls,
+// and the bytes 0x80-0x9F outside a UTF-8 sequence, which a POSIX terminal
+// may obey and a Windows console prints as characters. Valid UTF-8 whose
+// continuation bytes lie in 0x80-0x9F stays whole.
+TEST(AnsiTextTest, ShowsEveryControlAndKeepsValidUtf8) {
+  const bool lone = host_sim::kLoneC1BytesAreControls;
+  const auto lone_shown = [lone](const char* raw, const char* shown) { return lone ? shown : raw; };
+  const struct {
+    std::string text;
+    std::string shown;
+  } kCases[] = {
+      {std::string(1, '\0'), "\\x00"},
+      {"\x1f", "\\x1f"},
+      {" ~", " ~"},
+      {"\x7f", "\\x7f"},
+      {"\xc2\x80", "\\xc2\\x80"},
+      {"\xc2\x9f", "\\xc2\\x9f"},
+      {"\xc2\xa0 \xc3\xa9", "\xc2\xa0 \xc3\xa9"},
+      {"\x80", lone_shown("\x80", "\\x80")},
+      {"\x9b" "2J", lone_shown("\x9b" "2J", "\\x9b" "2J")},
+      {"\x9f", lone_shown("\x9f", "\\x9f")},
+      {"\xa0 \xff \x7e", "\xa0 \xff \x7e"},
+      // Valid sequences with continuation bytes 0x80-0x9F: U+0100, the euro
+      // sign, U+10000 and U+10FFFF.
+      {"\xc4\x80 \xe2\x82\xac \xf0\x90\x80\x80 \xf4\x8f\xbf\xbf",
+       "\xc4\x80 \xe2\x82\xac \xf0\x90\x80\x80 \xf4\x8f\xbf\xbf"},
+      // Not valid: overlong, a surrogate, past U+10FFFF, cut short.
+      {"\xe0\x80\x80", lone_shown("\xe0\x80\x80", "\xe0\\x80\\x80")},
+      {"\xed\xa0\x80", lone_shown("\xed\xa0\x80", "\xed\xa0\\x80")},
+      {"\xf4\x90\x80\x80", lone_shown("\xf4\x90\x80\x80", "\xf4\\x90\\x80\\x80")},
+      {"\xe2\x82", lone_shown("\xe2\x82", "\xe2\\x82")},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(host_sim::ShowControlBytes(c.text), c.shown) << testing::PrintToString(c.text);
+    EXPECT_EQ(host_sim::ForTerminal(c.text, true), c.shown) << testing::PrintToString(c.text);
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // plug-in whose replies the lines choose) and the real plug-ins.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -391,6 +392,159 @@ TEST(PluginHostTest, FindsThePluginsBesideItself) {
   EXPECT_NE(empty_plugins.out.find("plugins:\n  Brevoid" + kSuffix + ": not found\n"),
             std::string::npos)
       << empty_plugins.out;
+}
+
+// A plug-in folder named on the command line that cannot be read is a usage
+// error, said once before anything runs: for -V and for a script alike.
+TEST(PluginHostTest, AFolderThatCannotBeReadStopsBeforeAnythingRuns) {
+  const std::filesystem::path folder = Scratch();
+  const std::string reason = "plugin-host: cannot read the plug-in folder missing: ";
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--plugins", "missing", "-V"}, {"--plugins=missing", "s.txt"}}) {
+    test_support::WriteFile(folder / "s.txt",
+                            "/showme {not run}\n/calldll {Brevoid} {Version}\n");
+    const ProgramRun run = test_support::RunProgram(kHost, {args}, folder);
+    const std::string context = testing::PrintToString(args);
+    EXPECT_EQ(run.status, 2) << context;
+    EXPECT_EQ(run.out, "") << context;
+    EXPECT_TRUE(run.err.starts_with(reason)) << context << run.err;
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << context << run.err;
+  }
+}
+
+// "/?" is the Windows way to ask for help; elsewhere it is a path.
+TEST(PluginHostTest, SlashQuestionMarkIsHelpOnWindows) {
+  const ProgramRun run = test_support::RunProgram(kHost, {{"/?"}}, Scratch());
+  if (kOnWindows) {
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(run.out.starts_with(host_sim::kUsage)) << run.out;
+    EXPECT_EQ(run.err, "");
+  } else {
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.err.starts_with("plugin-host: cannot read /?")) << run.err;
+  }
+}
+
+// Names that come from outside (a script's, a folder's, an option's) reach
+// the terminal with their controls shown. Windows file names cannot hold
+// control bytes, so there only the option is tried.
+TEST(PluginHostTest, NamesFromOutsideShowTheirControls) {
+  const std::filesystem::path folder = Scratch();
+  const ProgramRun option = test_support::RunProgram(kHost, {{"--\x1b[2Jx"}}, folder);
+  EXPECT_EQ(option.status, 2);
+  EXPECT_TRUE(option.err.starts_with("plugin-host: unknown option --\\x1b[2Jx\n")) << option.err;
+  if (kOnWindows) return;
+
+  const std::string script = "s\x1b]0;t\x07\x9b.txt";
+  test_support::WriteFile(folder / script, "/showme {" + std::string(65536, 'x') + "}\n");
+  const ProgramRun too_long = test_support::RunProgram(kHost, {{script}}, folder);
+  EXPECT_EQ(too_long.status, 1);
+  EXPECT_EQ(too_long.err,
+            "s\\x1b]0;t\\x07\\x9b.txt:1: the line is longer than 64 KiB (65536 bytes); the rest of "
+            "s\\x1b]0;t\\x07\\x9b.txt is not run\n");
+
+  const std::string plugins = "p\x1b[2J\x9b";
+  std::filesystem::create_directories(folder / plugins);
+  const ProgramRun version = test_support::RunProgram(kHost, {{"-V", "--plugins", plugins}}, folder);
+  EXPECT_EQ(version.status, 0);
+  EXPECT_NE(version.out.find("plug-ins in p\\x1b[2J\\x9b:\n"), std::string::npos) << version.out;
+}
+
+// The bytes of the built Brevoid module.
+std::string BuiltBrevoid() {
+  return test_support::ReadFile(kHost.parent_path() / "plugins" / ("Brevoid" + kSuffix));
+}
+
+// A module cut short (a copy or a download that stopped) is refused with
+// its reason, never mapped past its end: a call fails with one line, -V
+// says why, and nothing dies of a signal.
+TEST(PluginHostTest, RefusesAModuleThatIsCutShort) {
+  const std::string module = BuiltBrevoid();
+  ASSERT_GT(module.size(), 60000u);
+  const std::filesystem::path folder = Scratch();
+  std::filesystem::create_directories(folder / "p");
+  for (const std::size_t length :
+       {std::size_t{0}, std::size_t{3}, std::size_t{4}, std::size_t{20}, std::size_t{52},
+        std::size_t{64}, std::size_t{300}, std::size_t{1000}, std::size_t{4096},
+        std::size_t{20000}, std::size_t{60000}}) {
+    test_support::WriteFile(folder / "p" / ("Brevoid" + kSuffix), module.substr(0, length));
+    const std::string context = "cut at " + std::to_string(length);
+    const ProgramRun call = test_support::RunProgram(
+        kHost, {{"--plugins", "p"}, "/calldll {Brevoid} {Version}\n/showme {next}\n"}, folder);
+    EXPECT_EQ(call.status, 1) << context << call.err;
+    EXPECT_EQ(call.out, "next\n") << context;
+    EXPECT_TRUE(call.err.starts_with("stdin:1: unknown library \"Brevoid\": ")) << context
+                                                                                << call.err;
+    EXPECT_EQ(call.err.find('\n'), call.err.size() - 1) << context << call.err;
+
+    const ProgramRun version = test_support::RunProgram(kHost, {{"-V", "--plugins", "p"}}, folder);
+    EXPECT_EQ(version.status, 0) << context << version.err;
+    EXPECT_NE(version.out.find("  Brevoid" + kSuffix + ": "), std::string::npos) << context;
+    EXPECT_EQ(version.out.find("3.3"), std::string::npos) << context << version.out;
+  }
+}
+
+// A DLL whose export directory points outside the image is never read
+// there: a call of an export it lacks, whose hint reads the names, fails
+// with one line. Only the fields that the system's own lookup of a missing
+// name does not read are corrupted, so the system gets that far.
+TEST(PluginHostTest, ABrokenExportDirectoryIsNotReadPastTheImage) {
+  if (!kOnWindows) GTEST_SKIP() << "the export directory of a Windows DLL";
+  const std::string module = BuiltBrevoid();
+  const auto u16 = [&](std::size_t at) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(module[at]) |
+                                      static_cast<unsigned char>(module[at + 1]) << 8);
+  };
+  const auto u32 = [&](std::size_t at) { return u16(at) | u16(at + 2) << 16; };
+  const std::size_t pe = u32(0x3c);
+  const std::size_t optional_header = pe + 24;
+  const std::uint32_t export_rva = u32(optional_header + 96);
+  const std::size_t sections = optional_header + u16(pe + 20);
+  // The file offset of an address of the image.
+  const auto file_offset = [&](std::uint32_t rva) -> std::size_t {
+    for (std::uint32_t i = 0; i < u16(pe + 6); ++i) {
+      const std::size_t section = sections + 40 * i;
+      const std::uint32_t start = u32(section + 12);
+      if (rva >= start && rva < start + u32(section + 16)) return rva - start + u32(section + 20);
+    }
+    ADD_FAILURE() << "no section holds " << rva;
+    return 0;
+  };
+  const std::size_t directory = file_offset(export_rva);
+  const std::uint32_t function_count = u32(directory + 20);
+  const std::uint32_t name_count = u32(directory + 24);
+  const std::size_t ordinals = file_offset(u32(directory + 36));
+  const std::size_t names = file_offset(u32(directory + 32));
+  ASSERT_GT(name_count, 4u);
+
+  const auto patched = [&](std::size_t at, std::uint32_t value, std::size_t bytes) {
+    std::string copy = module;
+    for (std::size_t i = 0; i < bytes; ++i) copy[at + i] = static_cast<char>(value >> (8 * i));
+    return copy;
+  };
+  const struct {
+    const char* what;
+    std::string module;
+  } kCases[] = {
+      {"last ordinal 0xFFFF", patched(ordinals + 2 * (name_count - 1), 0xffff, 2)},
+      {"first ordinal one past the functions", patched(ordinals, function_count, 2)},
+      {"no functions", patched(directory + 20, 0, 4)},
+      {"functions past the image", patched(directory + 28, 0xfffff000, 4)},
+      {"function count past the image", patched(directory + 20, 0x7fffffff, 4)},
+      {"ordinals past the image", patched(directory + 36, 0xfffff000, 4)},
+      {"first name past the image", patched(names, 0xfffffff0, 4)},
+  };
+  const std::filesystem::path folder = Scratch();
+  std::filesystem::create_directories(folder / "p");
+  for (const auto& c : kCases) {
+    test_support::WriteFile(folder / "p" / "Brevoid.dll", c.module);
+    const ProgramRun run = test_support::RunProgram(
+        kHost, {{"--plugins", "p"}, "/calldll {Brevoid} {Nope} {}\n/showme {next}\n"}, folder);
+    EXPECT_EQ(run.status, 1) << c.what << run.err;
+    EXPECT_EQ(run.out, "next\n") << c.what;
+    EXPECT_TRUE(run.err.starts_with("stdin:1: unknown export \"Nope\" in Brevoid")) << c.what
+                                                                                   << run.err;
+  }
 }
 
 }  // namespace

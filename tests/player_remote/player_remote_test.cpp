@@ -78,6 +78,15 @@ TEST(PlayerRemoteTest, WithoutAPlayerWindowNothingIsSent) {
   }
 }
 
+TEST(PlayerRemoteTest, AnUnansweredCommandIsSentOnceAndNothingFollows) {
+  for (const CommandCase& c : kCommands) {
+    ScriptedPlayerPlatform platform;
+    platform.answered_messages = 0;
+    Send(platform, c.command);
+    EXPECT_EQ(platform.calls, (Calls{kFind, c.message})) << c.name;
+  }
+}
+
 TEST(PlayerRemoteTest, TrackInfoAsksReadsOnceWithReadRightOnlyAndCloses) {
   ScriptedPlayerPlatform platform;
   platform.memory = std::string("Song Title\0stale old title", 26);
@@ -121,6 +130,12 @@ TEST(PlayerRemoteTest, UnreadableTitleGivesTheEmptyReportAndClosesWhatWasOpened)
   ScriptedPlayerPlatform read_fails;
   read_fails.memory = "never taken";
   read_fails.read_fails = true;
+  // A hung player: the title is not asked for once the position went
+  // unanswered, and no process is opened after an unanswered request.
+  ScriptedPlayerPlatform position_unanswered;
+  position_unanswered.answered_messages = 0;
+  ScriptedPlayerPlatform title_unanswered;
+  title_unanswered.answered_messages = 1;
 
   const Calls up_to_open(kFullTrackInfoCalls.begin(), kFullTrackInfoCalls.begin() + 5);
   struct {
@@ -129,6 +144,10 @@ TEST(PlayerRemoteTest, UnreadableTitleGivesTheEmptyReportAndClosesWhatWasOpened)
     Calls calls;
   } cases[] = {
       {"no window", no_window, Calls{kFind}},
+      {"position unanswered", position_unanswered,
+       Calls(kFullTrackInfoCalls.begin(), kFullTrackInfoCalls.begin() + 2)},
+      {"title unanswered", title_unanswered,
+       Calls(kFullTrackInfoCalls.begin(), kFullTrackInfoCalls.begin() + 3)},
       {"open fails", open_fails, up_to_open},
       {"read fails", read_fails, kFullTrackInfoCalls},
   };

@@ -26,11 +26,14 @@ std::optional<WindowHandle> ScriptedPlayerPlatform::FindPlayerWindow(const char*
   return window;
 }
 
-std::intptr_t ScriptedPlayerPlatform::SendPlayerMessage(WindowHandle w, std::uint32_t message,
-                                                        std::uintptr_t wparam,
-                                                        std::intptr_t lparam) {
+std::optional<std::intptr_t> ScriptedPlayerPlatform::SendPlayerMessage(WindowHandle w,
+                                                                       std::uint32_t message,
+                                                                       std::uintptr_t wparam,
+                                                                       std::intptr_t lparam) {
   calls.push_back("Send(" + Id(w) + ", " + Hex(message) + ", " + Decimal(wparam) + ", " +
                   std::to_string(lparam) + ")");
+  if (answered_messages == 0) return std::nullopt;
+  --answered_messages;
   if (message != 0x0400) return 0;
   if (lparam == 125) return position;
   if (lparam == 212) return title_address;

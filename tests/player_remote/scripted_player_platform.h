@@ -19,6 +19,8 @@ class ScriptedPlayerPlatform : public PlayerPlatform {
   std::optional<WindowHandle> window = WindowHandle{7};
   std::intptr_t position = 3;          // answer to the playlist-position request
   std::intptr_t title_address = 5000;  // answer to the title request
+  // How many messages the player answers; every later one goes unanswered.
+  std::size_t answered_messages = SIZE_MAX;
   std::uint32_t process_id = 4242;
   std::optional<ProcessHandle> process = ProcessHandle{9};  // nullopt: open fails
   bool read_fails = false;
@@ -32,8 +34,9 @@ class ScriptedPlayerPlatform : public PlayerPlatform {
   std::vector<std::string> calls;
 
   std::optional<WindowHandle> FindPlayerWindow(const char* window_class) override;
-  std::intptr_t SendPlayerMessage(WindowHandle window, std::uint32_t message, std::uintptr_t wparam,
-                                  std::intptr_t lparam) override;
+  std::optional<std::intptr_t> SendPlayerMessage(WindowHandle window, std::uint32_t message,
+                                                 std::uintptr_t wparam,
+                                                 std::intptr_t lparam) override;
   std::uint32_t GetWindowProcessId(WindowHandle window) override;
   std::optional<ProcessHandle> OpenPlayerProcess(std::uint32_t access_mask,
                                                  std::uint32_t process_id) override;

@@ -8,7 +8,9 @@
 //
 //   <message> <wParam> <lParam> <playing|paused|stopped> <position> <volume>
 //
-// It runs until it gets WM_CLOSE.
+// A posted kStopAnswering message (WM_APP) makes it hang as a broken player
+// does: its thread takes no message for wParam milliseconds. It runs until
+// it gets WM_CLOSE.
 #define WIN32_LEAN_AND_MEAN
 #define NOMINMAX
 #include <windows.h>
@@ -113,6 +115,9 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lpa
       Record(message, wparam, lparam);
       return answer;
     }
+    case standin_player::kStopAnswering:
+      Sleep(static_cast<DWORD>(wparam));
+      return 0;
     case WM_DESTROY:
       PostQuitMessage(0);
       return 0;

@@ -13,6 +13,10 @@ inline constexpr std::size_t kPlaylistLength = 3;
 inline constexpr int kStartVolume = 200;
 inline constexpr int kVolumeStep = 8;
 
+// Posted to the player's window (WM_APP), it makes the player stop taking
+// messages for wParam milliseconds.
+inline constexpr unsigned kStopAnswering = 0x8000;
+
 // The title of entry `position`, as many bytes as the player's slot holds
 // before its first NUL: a plain title, one with the host's special bytes,
 // a leading '/' and line breaks, and one that fills the whole slot with no

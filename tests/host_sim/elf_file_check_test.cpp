@@ -1,0 +1,80 @@
+// The check that refuses a module file cut short before the loader maps it.
+#include "host_sim/elf_file_check.h"
+
+#include <gtest/gtest.h>
+
+#include <elf.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
+
+namespace {
+
+std::string BuiltModule() {
+  const std::filesystem::path path =
+      std::filesystem::path(PLUGIN_HOST_PATH).parent_path() / "plugins" / "Brevoid.so";
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// The end of the last loaded segment: every shorter cut must be refused.
+std::size_t LoadedEnd(const std::string& module) {
+  Elf64_Ehdr header;
+  std::memcpy(&header, module.data(), sizeof header);
+  std::size_t end = 0;
+  for (int i = 0; i < header.e_phnum; ++i) {
+    Elf64_Phdr segment;
+    std::memcpy(&segment, module.data() + header.e_phoff + i * sizeof segment, sizeof segment);
+    if (segment.p_type == PT_LOAD) end = std::max<std::size_t>(end, segment.p_offset + segment.p_filesz);
+  }
+  return end;
+}
+
+TEST(ElfFileCheckTest, EveryCutBeforeTheLastLoadedByteIsRefused) {
+  const std::string module = BuiltModule();
+  ASSERT_GT(module.size(), sizeof(Elf64_Ehdr));
+  const std::size_t loaded_end = LoadedEnd(module);
+  ASSERT_LE(loaded_end, module.size());
+  for (std::size_t length = 4; length < loaded_end; ++length) {
+    ASSERT_TRUE(host_sim::ElfFileFault(std::string_view(module).substr(0, length)))
+        << "cut at " << length;
+  }
+  for (std::size_t length = loaded_end; length <= module.size(); ++length) {
+    ASSERT_FALSE(host_sim::ElfFileFault(std::string_view(module).substr(0, length)))
+        << "cut at " << length;
+  }
+}
+
+TEST(ElfFileCheckTest, NamesTheFaultAndLeavesOtherFilesToTheLoader) {
+  std::string module = BuiltModule();
+  EXPECT_EQ(host_sim::ElfFileFault(std::string_view(module).substr(0, 40)),
+            "the file ends inside its ELF header");
+  EXPECT_EQ(host_sim::ElfFileFault(std::string_view(module).substr(0, sizeof(Elf64_Ehdr) + 8)),
+            "the file ends inside its program headers");
+  const auto fault = host_sim::ElfFileFault(std::string_view(module).substr(0, 5000));
+  ASSERT_TRUE(fault);
+  EXPECT_TRUE(fault->starts_with("the file ends inside a segment that is loaded (5000 bytes"))
+      << *fault;
+
+  // Program headers that claim a count past the file, or an odd entry size.
+  std::string many = module;
+  const std::uint16_t count = 0xffff;
+  std::memcpy(many.data() + offsetof(Elf64_Ehdr, e_phnum), &count, sizeof count);
+  EXPECT_EQ(host_sim::ElfFileFault(many), "the file ends inside its program headers");
+  std::string odd = module;
+  const std::uint16_t size = 3;
+  std::memcpy(odd.data() + offsetof(Elf64_Ehdr, e_phentsize), &size, sizeof size);
+  EXPECT_TRUE(host_sim::ElfFileFault(odd));
+
+  for (const std::string_view other :
+       {std::string_view(), std::string_view("\x7f" "EL"), std::string_view("not a module at all"),
+        std::string_view("MZ\x90\x00", 4)}) {
+    EXPECT_FALSE(host_sim::ElfFileFault(other)) << other;
+  }
+}
+
+}  // namespace
