@@ -37,8 +37,27 @@ endforeach()
 
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME "gloamery-plugins")
+# The zip is named at packing time after the version that the build wrote,
+# so that it names the commit the files were built from; a zip without its
+# maker is refused there (cmake/ReleaseMaker.cmake).
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_FILE_NAME "gloamery-plugins-${PROJECT_VERSION}-win32")
+set(release_settings "")
+foreach(setting IN ITEMS BREVOID_AUTHOR BREVOID_CONTACT TUNOK_AUTHOR TUNOK_CONTACT
+                         PLUGINS_VERSION_TEXT)
+  string(REPLACE "\\" "\\\\" value "${${setting}}")
+  string(REPLACE "\"" "\\\"" value "${value}")
+  string(REPLACE "$" "\\$" value "${value}")
+  string(APPEND release_settings "set(${setting} \"${value}\")\n")
+endforeach()
+file(WRITE "${PROJECT_BINARY_DIR}/ReleaseNaming.cmake"
+     "# Read by cpack as it packs the release: written by the configure.\n"
+     "${release_settings}"
+     "include(\"${CMAKE_CURRENT_LIST_DIR}/ReleaseMaker.cmake\")\n"
+     "check_release_maker()\n"
+     "file(READ \"\${PLUGINS_VERSION_TEXT}\" CPACK_PACKAGE_VERSION)\n"
+     "set(CPACK_PACKAGE_FILE_NAME \"gloamery-plugins-\${CPACK_PACKAGE_VERSION}-win32\")\n")
+set(CPACK_PROJECT_CONFIG_FILE "${PROJECT_BINARY_DIR}/ReleaseNaming.cmake")
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
 set(CPACK_ARCHIVE_COMPONENT_INSTALL OFF)
 set(CPACK_COMPONENTS_ALL plugins)

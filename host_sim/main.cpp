@@ -23,9 +23,7 @@
 #include "host_sim/options.h"
 #include "host_sim/plugin_folder.h"
 
-#ifndef PLUGIN_HOST_VERSION
-#error "PLUGIN_HOST_VERSION must be defined by the build"
-#endif
+#include "build_version.h"
 
 namespace {
 
@@ -143,7 +141,7 @@ constexpr const char* kKnownPlugins[] = {"Brevoid", "Tunok"};
 // -V: the version, then each plug-in plugin-host knows with the reply of
 // its Version export, or why there is none.
 void PrintVersions(const host_sim::PluginFolder& folder, bool color) {
-  std::cout << "plugin-host " PLUGIN_HOST_VERSION "\n";
+  std::cout << "plugin-host " PLUGINS_BUILD_VERSION "\n";
   std::cout << "plug-ins in " << host_sim::ShowControlBytes(folder.path().string()) << ":\n";
   for (const char* name : kKnownPlugins) {
     const std::string file = name + std::string(host_sim::DynamicLibrary::ModuleSuffix());

@@ -7,7 +7,10 @@
 # finding the DLLs beside it); then builds it again
 # from a copy of the source tree in a folder of another name and depth, with
 # the tests and benchmarks off, and checks that the DLLs, plugin-host.exe,
-# the zip and SHA256SUMS come out the same, byte for byte.
+# the zip and SHA256SUMS come out the same, byte for byte. The second build
+# is handed what the first one was configured with: the maker of the Info
+# texts, whether it is a release, and the commit, which its copy of the tree
+# has no git folder to tell. Ends with one line that says what it checked.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -27,8 +30,20 @@ is_crlf_copy() {
   cmp -s "$1" <(sed 's/$/\r/' "$2")
 }
 
+# The value of a setting in the win32 build's cache.
+cached() {
+  sed -n "s/^$1:[A-Z]*=//p" build/win32/CMakeCache.txt
+}
+
 status=0
 build_release
+settings=()
+for setting in BREVOID_AUTHOR BREVOID_CONTACT TUNOK_AUTHOR TUNOK_CONTACT PLUGINS_RELEASE; do
+  settings+=("-D${setting}=$(cached "${setting}")")
+done
+commit=$(cached PLUGINS_SOURCE_COMMIT)
+[[ -n "${commit}" ]] || commit=$(git rev-parse HEAD 2>/dev/null || true)
+settings+=("-DPLUGINS_SOURCE_COMMIT=${commit}")
 zip=build/win32/$(cut -d ' ' -f 3 build/win32/SHA256SUMS)
 (cd build/win32 && sha256sum --quiet -c SHA256SUMS) || fail "SHA256SUMS does not match ${zip}"
 
@@ -60,9 +75,14 @@ copy=build/reproducible/another/folder/gloamery-plugins
 rm -rf build/reproducible
 mkdir -p "${copy}"
 tar -c --exclude=./build --exclude=./.git . | tar -x -C "${copy}"
-(cd "${copy}" && build_release -DPLUGINS_BUILD_TESTS=OFF -DPLUGINS_BUILD_BENCHMARKS=OFF)
+(cd "${copy}" && build_release -DPLUGINS_BUILD_TESTS=OFF -DPLUGINS_BUILD_BENCHMARKS=OFF "${settings[@]}")
 for file in plugins/Brevoid.dll plugins/Tunok.dll plugin-host.exe "$(basename "${zip}")" SHA256SUMS; do
   cmp -s "build/win32/${file}" "${copy}/build/win32/${file}" ||
     fail "not reproducible: build/win32/${file} differs from ${copy}/build/win32/${file}"
 done
+if ((status == 0)); then
+  echo "release ok: $(basename "${zip}") holds the build's DLLs, plugin-host.exe, the guide," \
+    "LICENSE and the examples, SHA256SUMS matches, the guide's scripts run from it, and a" \
+    "second build from a copy of the tree gives the same bytes"
+fi
 exit "${status}"

@@ -68,8 +68,13 @@ fuzz_toolchain_present() {
   return "${status}"
 }
 
+# The release checks make a zip, which needs a maker: the check's own,
+# passed explicitly, so that every build of the check carries the same.
+release_check_maker=(-DBREVOID_AUTHOR="Release check" -DBREVOID_CONTACT=release-check@example.org
+                     -DTUNOK_AUTHOR="Release check" -DTUNOK_CONTACT=release-check@example.org)
+
 win32_suite() {
-  cmake --preset win32 && cmake --build --preset win32 || return 1
+  cmake --preset win32 "${release_check_maker[@]}" && cmake --build --preset win32 || return 1
   if [[ -n "${DISPLAY:-}" ]]; then
     ctest --preset win32 || return 1
   else

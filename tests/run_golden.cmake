@@ -8,6 +8,10 @@
 #   SCRIPTS   the scripts to run, in order, joined by "|"
 #   EXPECTED  the checked-in transcript
 #   ACTUAL    where this run's transcript is written
+#   MAKER     the Info texts' author and contact settings of this build, as
+#             -D options of the same names (BREVOID_AUTHOR ...); the
+#             transcripts hold the placeholders of a test build, so a build
+#             with a real maker has its values put back to those first
 string(REPLACE "|" ";" emulator "${EMULATOR}")
 string(REPLACE "|" ";" scripts "${SCRIPTS}")
 if(emulator)
@@ -31,6 +35,19 @@ if(emulator)
 endif()
 if(NOT errors STREQUAL "")
   message(FATAL_ERROR "plugin-host reported errors:\n${errors}")
+endif()
+include("${CMAKE_CURRENT_LIST_DIR}/../cmake/ReleaseMaker.cmake")
+set(pairs ${RELEASE_MAKER_PLACEHOLDERS})
+file(READ "${ACTUAL}" transcript)
+set(original "${transcript}")
+while(pairs)
+  list(POP_FRONT pairs setting placeholder)
+  if(NOT "${${setting}}" STREQUAL "" AND NOT "${${setting}}" STREQUAL "${placeholder}")
+    string(REPLACE "${${setting}}" "${placeholder}" transcript "${transcript}")
+  endif()
+endwhile()
+if(NOT transcript STREQUAL original)
+  file(WRITE "${ACTUAL}" "${transcript}")
 endif()
 execute_process(
   COMMAND "${CMAKE_COMMAND}" -E compare_files "${ACTUAL}" "${EXPECTED}"

@@ -5,6 +5,8 @@
 // and it names this release.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -144,8 +146,18 @@ TEST(GuideTest, NamesThisReleaseAndItsZip) {
   const std::string guide = ReadText(kGuide);
   EXPECT_NE(guide.find("Release " PROJECT_VERSION " "), std::string::npos);
   EXPECT_NE(guide.find("gloamery-plugins-" PROJECT_VERSION "-win32.zip"), std::string::npos);
-  EXPECT_NE(ReadText(CHANGELOG_PATH).find("## " PROJECT_VERSION " "), std::string::npos)
-      << CHANGELOG_PATH << " has no entry for " << PROJECT_VERSION;
+  // The guide names the number alone, never a build's -dev form.
+  EXPECT_EQ(guide.find(PROJECT_VERSION "-dev"), std::string::npos);
+  // The change log's first entry is this release, or the changes not yet
+  // released under it; like the guide it names no -dev form.
+  const std::string changelog = ReadText(CHANGELOG_PATH);
+  const std::size_t first = changelog.find("\n## ");
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_TRUE(changelog.compare(first, 15, "\n## Unreleased\n") == 0 ||
+              changelog.compare(first, 5 + std::strlen(PROJECT_VERSION) + 1,
+                                "\n## " PROJECT_VERSION " ") == 0)
+      << CHANGELOG_PATH << " starts with neither Unreleased nor " << PROJECT_VERSION;
+  EXPECT_EQ(changelog.find("-dev+"), std::string::npos);
 }
 
 }  // namespace

@@ -5,12 +5,15 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "host_sim/dynamic_library.h"
 #include "host_sim/options.h"
 #include "tests/host_sim/program_run.h"
+
+#include "build_version.h"
 
 namespace {
 
@@ -78,7 +81,7 @@ const std::string kBadOptionTail =
     "usage: plugin-host [OPTIONS] [SCRIPT...]\nplugin-host --help tells more.\n";
 
 TEST(PluginHostTest, TakesTheUsualOptions) {
-  const std::string version = "plugin-host " PROJECT_VERSION
+  const std::string version = "plugin-host " PLUGINS_BUILD_VERSION
                               "\nplug-ins in @PROBE@:\n"
                               "  Brevoid@SO@: not found\n"
                               "  Tunok@SO@: not found\n";
@@ -151,6 +154,18 @@ TEST(PluginHostTest, HelpSaysWhatThisBuildDoes) {
     EXPECT_EQ(run.out.find("Ctrl-D") != std::string::npos, !kOnWindows) << run.out;
     EXPECT_TRUE(run.out.ends_with("2 for a bad option.\n")) << run.out;
   }
+}
+
+// A release names project()'s number alone; any other build says it is none
+// and names its commit, 12 hex digits, or that it has no git to ask.
+TEST(PluginHostTest, TheVersionNamesTheBuild) {
+  const std::string version = PLUGINS_BUILD_VERSION;
+  const std::regex form(PROJECT_VERSION "|" PROJECT_VERSION
+                                        "-dev\\+(g[0-9a-f]{12}|unknown)");
+  EXPECT_TRUE(std::regex_match(version, form)) << version;
+  EXPECT_EQ(version == PROJECT_VERSION, PLUGINS_RELEASE_BUILD) << version;
+  const ProgramRun run = test_support::RunProgram(kHost, {{"-V"}}, Scratch());
+  EXPECT_TRUE(run.out.starts_with("plugin-host " + version + "\n")) << run.out;
 }
 
 TEST(PluginHostTest, ColoursOnlyWhenAskedOrOnATerminal) {
@@ -354,7 +369,7 @@ TEST(PluginHostTest, CallsNoExportThatIsDataAndVLoadsOnlyItsPlugins) {
   const ProgramRun version =
       test_support::RunProgram(kHost, {{"-V", "--plugins", "plugins"}}, folder);
   EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out, "plugin-host " PROJECT_VERSION "\nplug-ins in plugins:\n  Brevoid" +
+  EXPECT_EQ(version.out, "plugin-host " PLUGINS_BUILD_VERSION "\nplug-ins in plugins:\n  Brevoid" +
                              kSuffix + ": not found\n  Tunok" + kSuffix +
                              ": its Version export is data, not a function\n");
   EXPECT_EQ(version.err, "");
