@@ -78,6 +78,8 @@ TEST(GuideTest, QuotesItsScriptsAndTheirTranscriptWordForWord) {
   const fs::path quoted[] = {
       kExamples / "first_steps.txt", kExamples / "identify_item.txt", kExamples / "formats.txt",
       kExamples / "my_tables.txt",   kExamples / "player.txt",        kGolden / "formats.expected",
+      kExamples / "identify_wand.txt", kGolden / "identify_wand.expected",
+      kExamples / "identify_scroll.txt", kGolden / "identify_scroll.expected",
   };
   for (const fs::path& path : quoted) {
     EXPECT_TRUE(Quotes(guide, ReadLines(path))) << kGuide << " does not quote " << path << " whole";
@@ -122,6 +124,31 @@ TEST(ReadmeTest, ShowsTheDemoSessionsOutput) {
   ASSERT_NE(end, std::string::npos);
   std::string expected = ReadText(kGolden / "brevoid_session.expected");
   EXPECT_EQ(readme.substr(start + marker.size(), end - start - marker.size()), expected);
+}
+
+// Every example script that the guide gives the client as it is holds
+// only commands: no note, no blank line and nothing of plugin-host's own,
+// which the client would send to the game. The two longer sessions are
+// plugin-host's, and the guide says which of their lines to leave out.
+TEST(GuideTest, ScriptsForTheClientHoldOnlyCommands) {
+  const std::string guide = ReadText(kGuide);
+  for (const fs::directory_entry& entry : fs::directory_iterator(kExamples)) {
+    const std::string name = entry.path().filename().string();
+    if (name == "brevoid_session.txt" || name == "tunok_session.txt") {
+      EXPECT_NE(guide.find("examples\\" + name), std::string::npos) << name;
+      continue;
+    }
+    const std::vector<std::string> lines = ReadLines(entry.path());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      const std::string_view line = lines[i];
+      EXPECT_TRUE(line.starts_with("/calldll {") || line.starts_with("/showme {"))
+          << name << ":" << i + 1 << " is no command the client runs: " << line;
+    }
+  }
+  for (const char* said : {"leave them out", "Leave out /vars", "\";\" between two commands",
+                           "\"\\;\" is a semicolon", "@AnsiBold() and @AnsiReset()"}) {
+    EXPECT_NE(guide.find(said), std::string::npos) << kGuide << " does not say " << said;
+  }
 }
 
 // Every preset that the README and the developer's documents name exists.

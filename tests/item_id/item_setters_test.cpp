@@ -129,6 +129,9 @@ TEST(ItemSettersTest, WordListsTranslateWordsSplitAtSpaces) {
       {true, "  NoBits   NoBits ", ""},
       {true, "", ""},
       {true, "NOBITS", "NOBITS"},
+      // Only the game's exact word for no flags is left out, in both lists.
+      {true, "NoBitsX NoBit xNoBits NoBits noBits NoBits,", "NoBitsX NoBit xNoBits noBits NoBits,"},
+      {false, "NoBits NoBitsX INVISIBLE", "NoBitsX INV"},
       {true, "ANTI-GOOD", "ANTI-GOOD"},
       {true, "ANTI_MAGE\tANTI_THIEF", "ANTI_MAGE\tANTI_THIEF"},
       {true, "ANTI_MAGE ANTI_THIEF\n", "!M ANTI_THIEF"},
