@@ -8,10 +8,8 @@
 #   SCRIPTS   the scripts to run, in order, joined by "|"
 #   EXPECTED  the checked-in transcript
 #   ACTUAL    where this run's transcript is written
-#   MAKER     the Info texts' author and contact settings of this build, as
-#             -D options of the same names (BREVOID_AUTHOR ...); the
-#             transcripts hold the placeholders of a test build, so a build
-#             with a real maker has its values put back to those first
+#   BREVOID_AUTHOR, BREVOID_CONTACT, TUNOK_AUTHOR, TUNOK_CONTACT
+#             this build's Info settings, for the transcript's @NAME@
 string(REPLACE "|" ";" emulator "${EMULATOR}")
 string(REPLACE "|" ";" scripts "${SCRIPTS}")
 if(emulator)
@@ -36,19 +34,14 @@ endif()
 if(NOT errors STREQUAL "")
   message(FATAL_ERROR "plugin-host reported errors:\n${errors}")
 endif()
-include("${CMAKE_CURRENT_LIST_DIR}/../cmake/ReleaseMaker.cmake")
-set(pairs ${RELEASE_MAKER_PLACEHOLDERS})
-file(READ "${ACTUAL}" transcript)
-set(original "${transcript}")
-while(pairs)
-  list(POP_FRONT pairs setting placeholder)
-  if(NOT "${${setting}}" STREQUAL "" AND NOT "${${setting}}" STREQUAL "${placeholder}")
-    string(REPLACE "${${setting}}" "${placeholder}" transcript "${transcript}")
-  endif()
-endwhile()
-if(NOT transcript STREQUAL original)
-  file(WRITE "${ACTUAL}" "${transcript}")
-endif()
+# The transcripts write the Info texts' settings as @BREVOID_AUTHOR@ and
+# the like, which stand for this build's values.
+file(READ "${EXPECTED}" expected)
+foreach(setting IN ITEMS BREVOID_AUTHOR BREVOID_CONTACT TUNOK_AUTHOR TUNOK_CONTACT)
+  string(REPLACE "@${setting}@" "${${setting}}" expected "${expected}")
+endforeach()
+set(EXPECTED "${ACTUAL}.expected")
+file(WRITE "${EXPECTED}" "${expected}")
 execute_process(
   COMMAND "${CMAKE_COMMAND}" -E compare_files "${ACTUAL}" "${EXPECTED}"
   RESULT_VARIABLE differs)
