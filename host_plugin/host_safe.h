@@ -20,17 +20,7 @@
 #include <cstring>
 #include <string_view>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
-// On x86-64 with GCC or Clang, long texts are also encoded 32 bytes at a
-// time where the processor has AVX2 (host_safe_wide.cpp).
-#if defined(__x86_64__) && defined(__GNUC__)
-#define HOST_PLUGIN_WIDE_HOST_SAFE 1
-#else
-#define HOST_PLUGIN_WIDE_HOST_SAFE 0
-#endif
+#include "host_plugin/vector_unit.h"
 
 namespace host_plugin {
 
@@ -121,45 +111,23 @@ namespace internal {
   return to;
 }
 
-#if defined(__SSE2__)
-// For 16 bytes at once: bit i of the mask is set iff byte i gets an escape
-// (EscapedBytes), or is changed into a space (LineBreaks).
-[[gnu::always_inline]] inline unsigned EscapedBytes(__m128i bytes) {
+#if HOST_PLUGIN_SSE2
+// The rule of the tables for 16 bytes at once: bit i of `escaped` is set
+// iff byte i gets an escape, bit i of `changed` iff it is written otherwise
+// than as it is (escaped, or a CR or LF made a space).
+struct ChunkClasses {
+  unsigned escaped;
+  unsigned changed;
+};
+
+[[gnu::always_inline]] inline ChunkClasses ClassesOf(__m128i bytes) {
   const auto is = [bytes](char c) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)); };
   const __m128i escaped = _mm_or_si128(
       _mm_or_si128(_mm_or_si128(is('{'), is('}')), _mm_or_si128(is(';'), is('@'))), is('\\'));
-  return static_cast<unsigned>(_mm_movemask_epi8(escaped));
+  const __m128i changed = _mm_or_si128(escaped, _mm_or_si128(is('\r'), is('\n')));
+  return {static_cast<unsigned>(_mm_movemask_epi8(escaped)),
+          static_cast<unsigned>(_mm_movemask_epi8(changed))};
 }
-[[gnu::always_inline]] inline unsigned LineBreaks(__m128i bytes) {
-  const __m128i breaks = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')),
-                                      _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')));
-  return static_cast<unsigned>(_mm_movemask_epi8(breaks));
-}
-// Bit i is set iff byte i is written otherwise than as it is. With the bit
-// 0x40 set, ';' (0x3B) and '{' (0x7B), and no other byte, read 0x7B: one
-// test finds both.
-[[gnu::always_inline]] inline unsigned ChangedBytes(__m128i bytes) {
-  const auto is = [bytes](char c) { return _mm_cmpeq_epi8(_mm_set1_epi8(c), bytes); };
-  const __m128i semicolon_or_brace =
-      _mm_cmpeq_epi8(_mm_set1_epi8('{'), _mm_or_si128(bytes, _mm_set1_epi8(0x40)));
-  const __m128i changed =
-      _mm_or_si128(_mm_or_si128(_mm_or_si128(semicolon_or_brace, is('}')), is('@')),
-                   _mm_or_si128(_mm_or_si128(is('\\'), is('\r')), is('\n')));
-  return static_cast<unsigned>(_mm_movemask_epi8(changed));
-}
-#endif
-
-#if HOST_PLUGIN_WIDE_HOST_SAFE
-// Texts at least this long are handed to the 32-byte chunks first.
-inline constexpr std::ptrdiff_t kWideTextBytes = 64;
-
-// Where the processor has AVX2, writes the host-safe form of the bytes from
-// `text` 32 at a time, as WriteChunkedHostSafeBytes does 16 at a time,
-// while at least 32 are left (and, with `limit`, while the most the chunks
-// can write, twice their bytes, fits before it); moves `text` and `out`
-// past what it wrote. On a processor without AVX2 it writes nothing.
-void WriteHostSafeChunks(const char*& text, const char* text_end, char*& out);
-void WriteHostSafeChunks(const char*& text, const char* text_end, char*& out, const char* limit);
 #endif
 
 // The host-safe form of the bytes [text, text_end) one at a time, none of
@@ -181,40 +149,30 @@ template <bool kBounded>
   }
 }
 
-#if defined(__SSE2__)
+#if HOST_PLUGIN_SSE2
 // Texts at least this long are written in chunks, by a call of their own.
 inline constexpr std::ptrdiff_t kChunkedTextBytes = 16;
 
-// WriteHostSafeBytes for a text of kChunkedTextBytes or more. Sixteen bytes
-// at a time (32 where the processor has AVX2 and the text is long): a
-// chunk with nothing to change is stored as it is, a chunk of bytes that
-// all get an escape is stored interleaved with backslashes, and any other
-// chunk is stored up to its first byte to change, the rest byte by byte. A
-// chunk's stores may reach up to 32 bytes past `out` beyond what is kept,
-// so the chunks run only where that room is there. Out of line: the field
-// texts are mostly shorter, and their callers stay small.
+// The same as WriteHostSafeByteRun, 16 bytes at a time: a chunk with
+// nothing to change is stored as it is, a chunk of bytes that all get an
+// escape is stored interleaved with backslashes, and any other chunk is
+// stored up to its first byte to change, the rest byte by byte. A chunk's
+// stores may reach up to 32 bytes past `out` beyond what is kept, so the
+// chunks run only where that room is there; the bytes after the last whole
+// chunk go by the byte loop. Out of line: the field texts are mostly
+// shorter, and their callers stay small.
 template <bool kBounded>
 [[gnu::noinline]] bool WriteChunkedHostSafeBytes(const char* text, const char* text_end, char*& out,
                                                  const char* limit) {
   char* to = out;
-#if HOST_PLUGIN_WIDE_HOST_SAFE
-  if (text_end - text >= kWideTextBytes) {
-    if constexpr (kBounded) {
-      WriteHostSafeChunks(text, text_end, to, limit);
-    } else {
-      WriteHostSafeChunks(text, text_end, to);
-    }
-  }
-#endif
   while (text_end - text >= 16 && (!kBounded || limit - to >= 32)) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
-    const unsigned escaped = EscapedBytes(bytes);
-    const unsigned changed = escaped | LineBreaks(bytes);
-    if (changed == 0) {
+    const ChunkClasses classes = ClassesOf(bytes);
+    if (classes.changed == 0) {
       _mm_storeu_si128(reinterpret_cast<__m128i*>(to), bytes);
       to += 16;
       text += 16;
-    } else if (escaped == 0xFFFF) {
+    } else if (classes.escaped == 0xFFFF) {
       const __m128i escapes = _mm_set1_epi8(kHostEscape);
       _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_unpacklo_epi8(escapes, bytes));
       _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 16), _mm_unpackhi_epi8(escapes, bytes));
@@ -222,7 +180,7 @@ template <bool kBounded>
       text += 16;
     } else {
       _mm_storeu_si128(reinterpret_cast<__m128i*>(to), bytes);
-      const auto clean = static_cast<unsigned>(__builtin_ctz(changed));
+      const auto clean = static_cast<unsigned>(__builtin_ctz(classes.changed));
       to += clean;
       const char* const chunk_end = text + 16;
       for (text += clean; text != chunk_end; ++text) to = WriteHostSafeByte(*text, to);
@@ -234,15 +192,22 @@ template <bool kBounded>
 }
 #endif
 
+// Which way a text's bytes are written: the byte loop, the reference, or
+// the vector path beside it where it is built. The plug-ins take
+// kShippedPath; the tests take each by name.
+enum class HostSafePath { kByteLoop, kVector };
+inline constexpr HostSafePath kShippedPath =
+    HOST_PLUGIN_SSE2 ? HostSafePath::kVector : HostSafePath::kByteLoop;
+
 // The host-safe form of the bytes [text, text_end), none of them the '/'
 // that would start a command, written at `out`. With kBounded, stops before
 // the first unit that would pass `limit`; without, there is room for it
 // all. Returns true iff all of it was written; `out` is moved past what was.
-template <bool kBounded>
+template <bool kBounded, HostSafePath kPath = kShippedPath>
 [[gnu::always_inline]] inline bool WriteHostSafeBytes(const char* text, const char* text_end,
                                                       char*& out, const char* limit) {
-#if defined(__SSE2__)
-  if (text_end - text >= kChunkedTextBytes) {
+#if HOST_PLUGIN_SSE2
+  if (kPath == HostSafePath::kVector && text_end - text >= kChunkedTextBytes) {
     return WriteChunkedHostSafeBytes<kBounded>(text, text_end, out, limit);
   }
 #endif
@@ -252,18 +217,20 @@ template <bool kBounded>
   return text == text_end;
 }
 
-template <bool kBounded>
+template <bool kBounded, HostSafePath kPath = kShippedPath>
 [[gnu::always_inline]] inline bool WriteHostSafe(std::string_view text, char*& out,
                                                  const char* limit) {
   const char* const begin = text.data();
   const char* const end = begin + text.size();
   const std::size_t slash = CommandSlashAt(text);
-  if (slash == std::string_view::npos) return WriteHostSafeBytes<kBounded>(begin, end, out, limit);
-  if (!WriteHostSafeBytes<kBounded>(begin, begin + slash, out, limit)) return false;
+  if (slash == std::string_view::npos) {
+    return WriteHostSafeBytes<kBounded, kPath>(begin, end, out, limit);
+  }
+  if (!WriteHostSafeBytes<kBounded, kPath>(begin, begin + slash, out, limit)) return false;
   if (kBounded && limit - out < 2) return false;
   *out++ = kHostEscape;
   *out++ = kHostCommandStart;
-  return WriteHostSafeBytes<kBounded>(begin + slash + 1, end, out, limit);
+  return WriteHostSafeBytes<kBounded, kPath>(begin + slash + 1, end, out, limit);
 }
 
 }  // namespace internal
@@ -290,11 +257,11 @@ inline constexpr std::size_t kRoomyTextBytes = 32;
 
 namespace internal {
 
-#if !defined(__SSE2__)
 // Returns true iff every byte of the `size` bytes at `bytes` is written as
-// it is. Four bytes a step with no branch between them, the last step
-// overlapping the one before it; fewer than four are covered by the middle
-// and the last. REQUIRES: size > 0, and bytes[0] is written as it is.
+// it is, by the tables. Four bytes a step with no branch between them, the
+// last step overlapping the one before it; fewer than four are covered by
+// the middle and the last. REQUIRES: size > 0, and bytes[0] is written as
+// it is.
 [[gnu::always_inline]] inline bool AllHostAsIs(const char* bytes, std::size_t size) {
   if (size < 4) return IsHostAsIs(bytes[size / 2]) & IsHostAsIs(bytes[size - 1]);
   const auto four_as_is = [bytes](std::size_t at) {
@@ -305,12 +272,56 @@ namespace internal {
   for (std::size_t at = 0; at + 4 < size; at += 4) as_is &= four_as_is(at);
   return as_is;
 }
+
+// True iff the `size` bytes at `bytes`, the first of them as it is, are all
+// written as they are: by the vector's classes 16 at a time (the bytes past
+// the text masked off), or by the tables.
+template <HostSafePath kPath>
+[[gnu::always_inline]] inline bool RoomyTextAsIs(const char* bytes, std::size_t size) {
+#if HOST_PLUGIN_SSE2
+  if constexpr (kPath == HostSafePath::kVector) {
+    const std::uint32_t in_text = ~std::uint32_t{0} >> (kRoomyTextBytes - size);
+    std::uint32_t changed =
+        ClassesOf(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes))).changed;
+    if (size > 16) {
+      changed |= ClassesOf(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16))).changed
+                 << 16;
+    }
+    return (changed & in_text) == 0;
+  }
 #endif
+  return AllHostAsIs(bytes, size);
+}
+
+// Stores the `size` bytes of a roomy text that changes nothing at `out` and
+// returns their end: a vector or a word at a time, the last one's bytes
+// past the text's end with it.
+template <HostSafePath kPath>
+[[gnu::always_inline]] inline char* StoreRoomyAsIs(const char* bytes, std::size_t size,
+                                                   char* out) {
+#if HOST_PLUGIN_SSE2
+  if constexpr (kPath == HostSafePath::kVector) {
+    for (std::size_t at = 0; at < size; at += 16) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at),
+                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at)));
+    }
+    return out + size;
+  }
+#endif
+  for (std::size_t at = 0; at < size; at += 4) {
+    std::uint32_t word;
+    std::memcpy(&word, bytes + at, 4);
+    std::memcpy(out + at, &word, 4);
+  }
+  return out + size;
+}
 
 // WriteHostSafe(text, out) in one place, for the texts that the quick test
 // of WriteHostSafeFromRoomyText does not take.
-[[gnu::noinline]] inline char* WriteHostSafeOutOfLine(std::string_view text, char* out) {
-  return host_plugin::WriteHostSafe(text, out);
+template <HostSafePath kPath>
+[[gnu::noinline]] char* WriteHostSafeOutOfLine(std::string_view text, char* out) {
+  WriteHostSafe<false, kPath>(text, out, nullptr);
+  return out;
 }
 
 }  // namespace internal
@@ -320,47 +331,20 @@ namespace internal {
 // bytes past its end are read and ignored), written where there is room
 // for kRoomyTextBytes bytes or twice the text's, whichever is more. A text
 // of up to kRoomyTextBytes bytes that changes nothing, as most field texts,
-// is tested and stored a vector at a time where the vector unit allows it,
-// else tested four bytes a step and stored a word at a time, whatever its
-// length; any other text is written by one call.
+// is tested and stored a vector (or a word) at a time, whatever its length;
+// any other text is written by one call.
+template <internal::HostSafePath kPath = internal::kShippedPath>
 [[gnu::always_inline]] inline char* WriteHostSafeFromRoomyText(std::string_view text, char* out) {
   const std::size_t size = text.size();
   const char* const bytes = text.data();
   // A first byte that is not white space leaves only a '/' there to start a
   // command. An empty text wraps round to fail the size test.
   if (size - 1 < kRoomyTextBytes &&
-      internal::kHostAsIsFirst[static_cast<unsigned char>(bytes[0])]) {
-#if defined(__SSE2__)
-    const std::uint32_t in_text = ~std::uint32_t{0} >> (kRoomyTextBytes - size);
-    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
-    if (size <= 16) {
-      if ((internal::ChangedBytes(low) & in_text) == 0) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), low);
-        return out + size;
-      }
-    } else {
-      const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16));
-      const std::uint32_t changed = internal::ChangedBytes(low) | internal::ChangedBytes(high)
-                                                                      << 16;
-      if ((changed & in_text) == 0) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), low);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), high);
-        return out + size;
-      }
-    }
-#else
-    if (internal::AllHostAsIs(bytes, size)) {
-      // A word at a time, the last word's bytes past the text's end with it.
-      for (std::size_t at = 0; at < size; at += 4) {
-        std::uint32_t word;
-        std::memcpy(&word, bytes + at, 4);
-        std::memcpy(out + at, &word, 4);
-      }
-      return out + size;
-    }
-#endif
+      internal::kHostAsIsFirst[static_cast<unsigned char>(bytes[0])] &&
+      internal::RoomyTextAsIs<kPath>(bytes, size)) {
+    return internal::StoreRoomyAsIs<kPath>(bytes, size, out);
   }
-  return size == 0 ? out : internal::WriteHostSafeOutOfLine(text, out);
+  return size == 0 ? out : internal::WriteHostSafeOutOfLine<kPath>(text, out);
 }
 
 // Returns the length of the host-safe form of `text`. The plug-ins check at

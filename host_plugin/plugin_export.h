@@ -59,49 +59,58 @@ namespace host_plugin {
 
 using ExportFunction = void HOST_PLUGIN_CALL(char* args, char* reply);
 
-#if defined(_WIN32)
+// Marks the one function that reads past an object's bounds, where the
+// read cannot fault (TextLength): the sanitizers leave its loads alone.
+#if defined(__clang__) || defined(__GNUC__)
+#define HOST_PLUGIN_READS_WHOLE_WORDS __attribute__((no_sanitize("address", "hwaddress")))
+#else
+#define HOST_PLUGIN_READS_WHOLE_WORDS
+#endif
+
 // The length of the NUL-terminated `text`, four bytes at a time, as the C
 // library's strlen finds it: the text is read in the aligned words that
 // hold it, up to the one that holds its NUL. An aligned word never crosses
 // a page, so the bytes of the first word before the text and of the last
 // word after the NUL are read where a read cannot fault, and never used:
 // those before are taken as 0xFF, and a word holds a zero byte iff the
-// borrow test flags one, whose lowest flag is the first zero.
-inline std::size_t TextLength(const char* text) {
+// borrow test flags one, whose lowest flag is the first zero. Every build
+// runs it, so the tests, the sanitizers and the fuzzers run what ships.
+HOST_PLUGIN_READS_WHOLE_WORDS inline std::size_t TextLength(const char* text) {
   static_assert(std::endian::native == std::endian::little, "the lowest byte comes first");
+  // A plain load, not a memcpy the sanitizers' runtime would check.
+#if defined(__GNUC__)
+  using Word [[gnu::may_alias]] = std::uint32_t;
+  const auto load = [](const char* at) { return *reinterpret_cast<const Word*>(at); };
+#else
+  const auto load = [](const char* at) {
+    std::uint32_t word;
+    std::memcpy(&word, at, 4);
+    return word;
+  };
+#endif
   const auto at = reinterpret_cast<std::uintptr_t>(text);
   const char* word_at = reinterpret_cast<const char*>(at & ~std::uintptr_t{3});
   // The bytes of the first word that come before the text, set to 0xFF.
   static constexpr std::uint32_t kBeforeText[4] = {0, 0xFF, 0xFFFF, 0xFFFFFF};
-  std::uint32_t word;
-  std::memcpy(&word, word_at, 4);
-  word |= kBeforeText[at & 3];
+  std::uint32_t word = load(word_at) | kBeforeText[at & 3];
   for (;;) {
     const std::uint32_t zero = (word - 0x01010101u) & ~word & 0x80808080u;
     if (zero != 0) {
       return static_cast<std::size_t>(word_at + std::countr_zero(zero) / 8 - text);
     }
     word_at += 4;
-    std::memcpy(&word, word_at, 4);
+    word = load(word_at);
   }
 }
-#endif
 
 // The args operand as the host hands it, NUL-terminated, for a core that
-// takes it as a text. Its length is found by the plug-in's own loop on
-// Windows, where a call of the C library for each short text costs more
-// than its bytes (under Wine the library is Wine's own); elsewhere by the C
-// library's strlen.
+// takes it as a text. Its length is found by the plug-in's own loop, since
+// on Windows a call of the C library for each short text costs more than
+// its bytes (under Wine the library is Wine's own).
 class ArgsText {
  public:
   explicit ArgsText(char* text) : text_(text) {}
-  operator std::string_view() const {
-#if defined(_WIN32)
-    return std::string_view(text_, TextLength(text_));
-#else
-    return std::string_view(text_);
-#endif
-  }
+  operator std::string_view() const { return std::string_view(text_, TextLength(text_)); }
   // CallbackAddress's first parameter is an address, not a text.
   operator const void*() const { return text_; }
 

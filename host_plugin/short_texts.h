@@ -3,9 +3,9 @@
 // of up to 16 bytes (copies of up to 32) inline, in a few word-sized moves
 // with no loop, longer texts by the C library. A call of memcpy or memcmp
 // costs more than such a text's bytes, and a setter or a reply makes one
-// per piece. On Windows a scan for a byte is the plug-in's own loop too:
-// the C library there is the host's (under Wine, Wine's own), reached
-// through an import for every call.
+// per piece. A scan for a byte is the plug-in's own loop too: on Windows
+// the C library is the host's (under Wine, Wine's own), reached through an
+// import for every call, and every build runs the same scan.
 #ifndef HOST_PLUGIN_SHORT_TEXTS_H_
 #define HOST_PLUGIN_SHORT_TEXTS_H_
 
@@ -84,7 +84,6 @@ inline bool SameBytes(const char* a, const char* b, std::size_t size) {
 // Returns the position of the first `c` in `text` at or after `from`, or
 // npos when there is none.
 constexpr std::size_t FindByte(std::string_view text, char c, std::size_t from = 0) {
-#if defined(_WIN32)
   if (!std::is_constant_evaluated()) {
     // Four bytes at a time: a word holds `c` iff the word xor four copies of
     // it holds a zero byte, which the borrow test finds with no false
@@ -101,9 +100,6 @@ constexpr std::size_t FindByte(std::string_view text, char c, std::size_t from =
     if (text[i] == c) return i;
   }
   return std::string_view::npos;
-#else
-  return text.find(c, from);
-#endif
 }
 
 }  // namespace host_plugin

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -95,6 +97,119 @@ TEST(HostSafeTest, LongTextsGiveTheSameFormAndCutsWhateverTheChunks) {
     }
   }
 }
+
+// Each way of writing the form is tested by name, on the machine where it
+// runs: the byte loop, the reference, and the vector path where it is built.
+using internal::HostSafePath;
+
+template <HostSafePath kPath>
+std::string Unbounded(std::string_view text) {
+  std::string out(2 * text.size(), '\0');
+  char* end = out.data();
+  internal::WriteHostSafe<false, kPath>(text, end, nullptr);
+  out.resize(static_cast<std::size_t>(end - out.data()));
+  return out;
+}
+
+template <HostSafePath kPath>
+std::string Bounded(std::string_view text, std::size_t room, bool* complete) {
+  std::string out(room + 64, '#');
+  char* end = out.data();
+  *complete = internal::WriteHostSafe<true, kPath>(text, end, out.data() + room);
+  out.resize(static_cast<std::size_t>(end - out.data()));
+  return out;
+}
+
+// A text in storage that can be read 32 bytes from its start, as a field's.
+template <HostSafePath kPath>
+std::string FromRoomy(std::string_view text) {
+  std::string storage(text);
+  storage.append(kRoomyTextBytes, '}');
+  std::string out(std::max(kRoomyTextBytes, 2 * text.size()) + 1, '\0');
+  char* end = WriteHostSafeFromRoomyText<kPath>(std::string_view(storage.data(), text.size()),
+                                                out.data());
+  out.resize(static_cast<std::size_t>(end - out.data()));
+  return out;
+}
+
+// The table of texts: each leading white-space byte before a '/' at every
+// length that a quick path takes, each byte the form changes at every place
+// of a chunk and around its edges, bytes of every value, and plain runs.
+std::vector<std::string> FormCases() {
+  std::vector<std::string> texts;
+  for (const char white : {' ', '\t', '\n', '\v', '\f', '\r'}) {
+    for (std::size_t length = 1; length <= 40; ++length) {
+      for (std::size_t slash = 0; slash < length; ++slash) {
+        std::string text(length, 'q');
+        std::fill(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(slash), white);
+        text[slash] = '/';
+        texts.push_back(text);
+      }
+      texts.push_back(std::string(length, white));
+      texts.push_back(std::string(1, white) + std::string(length, 'a'));
+    }
+  }
+  for (const std::size_t length : {1u, 2u, 15u, 16u, 17u, 31u, 32u, 33u, 48u, 65u}) {
+    for (const char changed : {';', '{', '}', '@', '\\', '\r', '\n', '/'}) {
+      for (std::size_t at = 0; at < length; ++at) {
+        std::string text(length, 'a');
+        text[at] = changed;
+        texts.push_back(text);
+        std::string escaped(length, changed);
+        escaped[at] = 'a';
+        texts.push_back(escaped);
+      }
+    }
+    texts.push_back(std::string(length, 'x'));
+  }
+  std::string every_byte;
+  for (int b = 1; b < 256; ++b) every_byte.push_back(static_cast<char>(b));
+  for (std::size_t at = 0; at + 40 <= every_byte.size(); at += 7) texts.push_back(every_byte.substr(at, 40));
+  texts.push_back(every_byte);
+  return texts;
+}
+
+template <HostSafePath kPath>
+void ExpectFormsOf(const std::vector<std::string>& texts, const char* name) {
+  for (const std::string& text : texts) {
+    const std::string form = test_support::HostSafeForm(text);
+    ASSERT_EQ(Unbounded<kPath>(text), form) << name << ", text: " << testing::PrintToString(text);
+    ASSERT_EQ(FromRoomy<kPath>(text), form) << name << ", text: " << testing::PrintToString(text);
+    for (std::size_t room = form.size() < 40 ? 0 : form.size() - 40; room <= form.size(); ++room) {
+      bool complete = false;
+      ASSERT_EQ(Bounded<kPath>(text, room, &complete), WholeUnitsOf(form, room))
+          << name << ", room " << room << ", text: " << testing::PrintToString(text);
+      ASSERT_EQ(complete, room >= form.size()) << name << ", room " << room;
+    }
+  }
+}
+
+TEST(HostSafeTest, EachPathWritesTheFormOfTheTable) {
+  const std::vector<std::string> texts = FormCases();
+  ExpectFormsOf<HostSafePath::kByteLoop>(texts, "byte loop");
+#if HOST_PLUGIN_SSE2
+  ExpectFormsOf<HostSafePath::kVector>(texts, "SSE2");
+#endif
+}
+
+#if HOST_PLUGIN_SSE2
+// The vector's classes are the tables' for every byte value at every place
+// of a chunk.
+TEST(HostSafeTest, TheVectorClassesAreTheTables) {
+  for (int value = 0; value < 256; ++value) {
+    for (int at = 0; at < 16; ++at) {
+      alignas(16) char chunk[16];
+      std::fill(std::begin(chunk), std::end(chunk), 'a');
+      chunk[at] = static_cast<char>(value);
+      const internal::ChunkClasses classes =
+          internal::ClassesOf(_mm_load_si128(reinterpret_cast<const __m128i*>(chunk)));
+      const char c = static_cast<char>(value);
+      EXPECT_EQ(classes.escaped, NeedsHostEscape(c) ? 1u << at : 0u) << value << " at " << at;
+      EXPECT_EQ(classes.changed, IsHostAsIs(c) ? 0u : 1u << at) << value << " at " << at;
+    }
+  }
+}
+#endif
 
 }  // namespace
 }  // namespace host_plugin

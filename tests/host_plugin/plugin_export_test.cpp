@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+#include "tests/support/guard_page_buffer.h"
+
 namespace host_plugin {
 namespace {
 
@@ -23,6 +25,22 @@ TEST(ArgsTextTest, IsTheTextUpToItsNulWhereverItStarts) {
       const std::string_view text = ArgsText(buffer + start);
       EXPECT_EQ(text.data(), buffer + start);
       EXPECT_EQ(text.size(), length) << "start " << start << ", length " << length;
+    }
+  }
+}
+
+// TextLength reads the aligned words that hold the text: a text that ends
+// right before an inaccessible page, at every length and so every place in
+// its first word, is read without a fault and to its own NUL.
+TEST(ArgsTextTest, ReadsNoWordPastThePageItsNulIsIn) {
+  for (std::size_t capacity = 1; capacity <= 48; ++capacity) {
+    test_support::GuardPageBuffer buffer(capacity);
+    char* const data = buffer.data();
+    for (std::size_t i = 0; i < capacity; ++i) data[i] = static_cast<char>(0x41 + i % 26);
+    data[capacity - 1] = '\0';
+    for (std::size_t start = 0; start < capacity; ++start) {
+      EXPECT_EQ(TextLength(data + start), capacity - 1 - start)
+          << "capacity " << capacity << ", start " << start;
     }
   }
 }
