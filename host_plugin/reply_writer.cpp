@@ -8,15 +8,12 @@ namespace host_plugin {
 namespace {
 
 // Returns how many leading bytes of `text` can be kept within `room` bytes
-// without splitting an escape pair. Units are read from the start, so a
-// backslash begins a pair exactly when the run of backslashes it closes
-// (counting it) has odd length: the cut at `room` splits a pair iff the run
-// of backslashes that ends at room - 1 is odd. Only that run is read.
+// without splitting an escape pair: the cut at `room` splits a pair iff the
+// first `room` bytes end in an odd run of backslashes. Only that run is
+// read.
 std::size_t WholeUnitsWithin(std::string_view text, std::size_t room) {
   if (room >= text.size()) return text.size();
-  std::size_t run = 0;
-  while (run < room && text[room - 1 - run] == kHostEscape) ++run;
-  return run % 2 == 1 ? room - 1 : room;
+  return TrailingBackslashes(text.substr(0, room)) % 2 == 1 ? room - 1 : room;
 }
 
 }  // namespace
@@ -28,6 +25,7 @@ bool ReplyWriter::AppendCut(std::string_view text) {
   if (kept == 0) return false;
   std::memcpy(reply_ + size_, text.data(), kept);
   size_ += kept;
+  odd_backslashes_ = OddBackslashesAfter(odd_backslashes_, text.substr(0, kept));
   Terminate();
   return false;
 }
@@ -39,7 +37,10 @@ bool ReplyWriter::AppendHostSafe(std::string_view text) {
   const bool complete = WriteHostSafe(text, out, reply_ + capacity_ - 1);
   if (!complete) full_ = true;
   if (out != reply_ + size_) {
+    // Whole units of the form end in an even run: a backslash of the text
+    // is written as a pair, and a lone one before them was partnered.
     size_ = static_cast<std::size_t>(out - reply_);
+    odd_backslashes_ = false;
     Terminate();
   }
   return complete;
@@ -51,14 +52,13 @@ bool ReplyWriter::AppendHostSafeForm(std::string_view host_safe) {
 }
 
 void ReplyWriter::PairTrailingBackslash() {
-  std::size_t run = 0;
-  while (run < size_ && reply_[size_ - 1 - run] == kHostEscape) ++run;
-  if (run % 2 == 1) Append(kHostEscape);
+  if (odd_backslashes_) Append(kHostEscape);
 }
 
 void ReplyWriter::Truncate(std::size_t length) {
   if (length >= size_) return;
   size_ = length;
+  odd_backslashes_ = TrailingBackslashes(std::string_view(reply_, size_)) % 2 == 1;
   Terminate();
 }
 

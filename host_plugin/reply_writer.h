@@ -35,6 +35,26 @@
 
 namespace host_plugin {
 
+// The host's rule for a run of backslashes: read from the start, each pair
+// stands for one backslash, so a run of odd length ends in a lone backslash
+// that takes the byte after it as its escape.
+
+// Returns how many backslashes `text` ends with.
+constexpr std::size_t TrailingBackslashes(std::string_view text) {
+  std::size_t run = 0;
+  while (run < text.size() && text[text.size() - 1 - run] == '\\') ++run;
+  return run;
+}
+
+// Returns whether a text that ends in an odd run of backslashes iff
+// `odd_before` still does once `appended` follows it. Reads only the run of
+// backslashes that `appended` ends with.
+constexpr bool OddBackslashesAfter(bool odd_before, std::string_view appended) {
+  const std::size_t run = TrailingBackslashes(appended);
+  const bool odd_run = run % 2 == 1;
+  return run == appended.size() ? odd_before != odd_run : odd_run;
+}
+
 // Bytes of the host's reply buffer, the terminating NUL included.
 inline constexpr std::size_t kReplyCapacity = HOST_REPLY_CAPACITY;
 static_assert(kReplyCapacity >= 2048, "the fixed replies need at least 2048 bytes");
@@ -56,6 +76,7 @@ class ReplyWriter {
     if (text.empty()) return true;
     CopyBytes(reply_ + size_, text.data(), text.size());
     size_ += text.size();
+    odd_backslashes_ = OddBackslashesAfter(odd_backslashes_, text);
     Terminate();
     return true;
   }
@@ -92,6 +113,10 @@ class ReplyWriter {
   bool empty() const { return size_ == 0; }
   // True once a unit has been dropped.
   bool full() const { return full_; }
+  // True iff the text ends in an odd run of backslashes, whose last one a
+  // host-safe text that begins with an escape pair is partnered with. Kept
+  // as the text is written, so it costs no read of the text.
+  bool ends_in_odd_backslashes() const { return odd_backslashes_; }
   // Bytes that can still be written before the terminating NUL.
   std::size_t room() const { return capacity_ - 1 - size_; }
   // REQUIRES: index < size().
@@ -109,6 +134,7 @@ class ReplyWriter {
   std::size_t capacity_;
   std::size_t size_ = 0;
   bool full_ = false;
+  bool odd_backslashes_ = false;
 };
 
 }  // namespace host_plugin

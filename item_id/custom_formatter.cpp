@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "host_plugin/host_safe.h"
 #include "host_plugin/short_texts.h"
 #include "host_plugin/text_slices.h"
 
@@ -51,9 +52,7 @@ constexpr auto kFieldOfLetter = [] {
   return fields;
 }();
 
-constexpr bool IsSpaceWritten(char c) { return c == ' ' || c == '\r' || c == '\n'; }
-
-// What a field text becomes in the output, found in one pass over it.
+// What a field text becomes in the output, by the host-safe form's own rule.
 struct FieldFacts {
   std::size_t safe_size;  // bytes of its host-safe form
   bool starts_with_escape;
@@ -64,25 +63,11 @@ struct FieldFacts {
 };
 
 FieldFacts FactsOf(std::string_view text) {
-  const std::size_t slash = host_plugin::CommandSlashAt(text);
-  FieldFacts facts{0, host_plugin::StartsWithHostEscape(text), std::string_view::npos, 0};
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    facts.safe_size += 1 + (host_plugin::NeedsHostEscape(text[i]) || i == slash);
-    if (IsSpaceWritten(text[i])) {
-      facts.last_space = i;
-      facts.safe_size_to_last_space = facts.safe_size;
-    }
-  }
-  return facts;
-}
-
-// Returns true iff `text` is all backslashes; else sets `*run` to the
-// backslashes it ends with.
-bool AllBackslashes(std::string_view text, std::size_t* run) {
-  std::size_t n = 0;
-  while (n < text.size() && text[text.size() - 1 - n] == host_plugin::kHostEscape) ++n;
-  *run = n;
-  return n == text.size();
+  std::size_t last_space = text.size();
+  while (last_space > 0 && host_plugin::HostSafeByte(text[last_space - 1]) != ' ') --last_space;
+  return {host_plugin::HostSafeLength(text), host_plugin::StartsWithHostEscape(text),
+          last_space == 0 ? std::string_view::npos : last_space - 1,
+          host_plugin::HostSafeLength(Slice(text, 0, last_space))};
 }
 
 // The formatter's steps over one format. Each step is a literal run, a "%"
@@ -187,11 +172,10 @@ class CustomFormatter {
   bool WriteWhatTheWordKeeps() {
     std::size_t size = out_.size();
     const std::size_t end = size + out_.room();
-    // Whether what is written so far ends in an odd run of backslashes,
-    // which a host-safe text that begins with an escape partners.
-    std::size_t run = 0;
-    while (run < out_.size() && out_[out_.size() - 1 - run] == host_plugin::kHostEscape) ++run;
-    bool odd_backslashes = run % 2 == 1;
+    // Whether what the steps write ends in an odd run of backslashes, which
+    // a host-safe text that begins with an escape partners: by the writer's
+    // own rule, from where it stands.
+    bool odd_backslashes = out_.ends_in_odd_backslashes();
     // The step that writes the last space, and how much of it to write.
     std::size_t kept_step = std::string_view::npos;
     std::size_t kept_bytes = 0;
@@ -207,10 +191,7 @@ class CustomFormatter {
           kept_step = pos;
           kept_bytes = space + 1;
         }
-        std::size_t trailing = 0;
-        odd_backslashes = AllBackslashes(literal, &trailing)
-                              ? odd_backslashes != (literal.size() % 2 == 1)
-                              : trailing % 2 == 1;
+        odd_backslashes = host_plugin::OddBackslashesAfter(odd_backslashes, literal);
         size += literal.size();
         pos += literal.size();
         continue;
@@ -223,7 +204,7 @@ class CustomFormatter {
           kept_step = pos;
           kept_bytes = 2;
         }
-        odd_backslashes = pair[1] == host_plugin::kHostEscape;
+        odd_backslashes = host_plugin::OddBackslashesAfter(odd_backslashes, pair);
         size += 2;
         pos += 2;
         continue;
@@ -236,7 +217,7 @@ class CustomFormatter {
         kept_step = pos;
         kept_bytes = facts.last_space + 1;
       }
-      // A host-safe text ends in an even run of backslashes.
+      // Whole units of a host-safe text end in an even run, as the writer has it.
       odd_backslashes = false;
       size += paired + facts.safe_size;
       pos += 2;

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "host_plugin/host_safe.h"
+
 namespace item_id {
 
 namespace {
@@ -65,7 +67,7 @@ bool AssignLowerAscii(InlineText& text, std::string_view from) {
 
 std::string_view WithoutTrailingWhiteSpace(std::string_view text) {
   std::size_t end = text.size();
-  while (end > 0 && IsWhiteSpace(text[end - 1])) --end;
+  while (end > 0 && host_plugin::IsHostWhiteSpace(text[end - 1])) --end;
   return std::string_view(text.data(), end);
 }
 

@@ -10,11 +10,6 @@
 
 namespace item_id {
 
-// Space, tab, line feed, vertical tab, form feed, carriage return.
-constexpr bool IsWhiteSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
 // The text becomes a copy of `from` with A-Z turned into a-z; every other
 // byte stays. Each byte is read from `from`, never from what was just
 // written, so the stores of the copy are not read back. Returns false,
@@ -22,7 +17,8 @@ constexpr bool IsWhiteSpace(char c) {
 // `from` lies outside the text's storage.
 [[nodiscard]] bool AssignLowerAscii(InlineText& text, std::string_view from);
 
-// `text` without the white space at its end.
+// `text` without the white space at its end: the host's white space
+// (host_plugin::IsHostWhiteSpace).
 std::string_view WithoutTrailingWhiteSpace(std::string_view text);
 
 // Removes white space from the end of `text`.

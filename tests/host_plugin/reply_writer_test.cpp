@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "tests/support/guarded_reply.h"
 #include "tests/support/host_safe_form.h"
@@ -161,6 +162,48 @@ TEST(ReplyWriterTest, FillsTheWholeDefaultCapacityAndNoMore) {
   // Every pair is two bytes; an odd number of free bytes leaves one unused.
   EXPECT_EQ(writer.size(), (kReplyCapacity - 1) / 2 * 2);
   EXPECT_EQ(buffer.Text().size(), writer.size());
+}
+
+// The writer keeps the parity of the backslashes its text ends with as it
+// writes, by appends plain and host-safe, cuts and truncations; it must
+// always be what the text holds.
+TEST(ReplyWriterTest, KnowsTheParityOfItsTrailingBackslashesAtEveryStep) {
+  struct Step {
+    enum { kAppend, kHostSafe, kTruncate } kind;
+    std::string text;
+    std::size_t length = 0;
+  };
+  const std::vector<std::vector<Step>> sequences = {
+      {{Step::kAppend, "say \\"}, {Step::kHostSafe, "\\"}, {Step::kHostSafe, ";x"}},
+      {{Step::kAppend, "\\"}, {Step::kAppend, "\\"}, {Step::kAppend, "\\\\\\"},
+       {Step::kHostSafe, "{"}},
+      {{Step::kAppend, "a\\\\\\"}, {Step::kTruncate, "", 3}, {Step::kHostSafe, "@"},
+       {Step::kTruncate, "", 2}, {Step::kHostSafe, "}"}},
+      {{Step::kAppend, "x"}, {Step::kHostSafe, "\\"}, {Step::kAppend, "\\"},
+       {Step::kHostSafe, ""}, {Step::kHostSafe, "\\"}},
+      // Cut at the end of the reply: the parity of what was kept.
+      {{Step::kAppend, std::string(20, 'a')}, {Step::kAppend, "\\\\\\\\\\\\\\\\"}},
+      {{Step::kAppend, std::string(20, 'a')}, {Step::kHostSafe, std::string(10, '\\')}},
+  };
+  for (const std::vector<Step>& sequence : sequences) {
+    GuardedReply buffer(32);
+    ReplyWriter writer(buffer.Fresh(), 32);
+    for (const Step& step : sequence) {
+      switch (step.kind) {
+        case Step::kAppend:
+          writer.Append(step.text);
+          break;
+        case Step::kHostSafe:
+          writer.AppendHostSafe(step.text);
+          break;
+        case Step::kTruncate:
+          writer.Truncate(step.length);
+          break;
+      }
+      EXPECT_EQ(writer.ends_in_odd_backslashes(), TrailingBackslashes(buffer.Text()) % 2 == 1)
+          << testing::PrintToString(std::string(buffer.Text()));
+    }
+  }
 }
 
 }  // namespace
