@@ -9,30 +9,12 @@
 # syntax ("@NAME@", "${NAME}").
 #
 # The settings go into the plug-in's fixed texts in host-safe form. FIXED_BYTES
-# is what the longest of those texts holds besides them; when that and the
-# settings' host-safe lengths would not fit the host's reply, configuring
-# stops with the settings' names and the bytes over. The header also defines
-# <TARGET>_FIXED_BYTES and <TARGET>_HOST_SAFE_BYTES (the settings' host-safe
-# lengths added up), the figures the check used, for the code to hold itself
-# to them.
+# is what the longest of those texts holds besides them, which the header
+# defines as <TARGET>_FIXED_BYTES: the plug-in's code checks at compile time,
+# by its own count of the host-safe form, that the text fits the host's
+# reply (the plug-in's info_settings_fit.cpp).
 function(info_settings_header target header)
   cmake_parse_arguments(PARSE_ARGV 2 INFO "" "FIXED_BYTES" "SETTINGS")
-  set(host_safe_bytes 0)
-  foreach(setting IN LISTS INFO_SETTINGS)
-    host_safe_length(length "${${setting}}")
-    math(EXPR host_safe_bytes "${host_safe_bytes} + ${length}")
-  endforeach()
-  math(EXPR over "${INFO_FIXED_BYTES} + ${host_safe_bytes} - (${HOST_REPLY_CAPACITY} - 1)")
-  if(over GREATER 0)
-    list(JOIN INFO_SETTINGS " and " names)
-    set(bytes "bytes")
-    if(over EQUAL 1)
-      set(bytes "byte")
-    endif()
-    message(FATAL_ERROR "${names} are ${over} ${bytes} over: with them the plug-in's Info text "
-                        "would not fit the host's reply of ${HOST_REPLY_CAPACITY} bytes "
-                        "(HOST_REPLY_CAPACITY)")
-  endif()
 
   string(MAKE_C_IDENTIFIER "${header}_" guard)
   string(TOUPPER "${guard}" guard)
@@ -44,7 +26,6 @@ function(info_settings_header target header)
     string(APPEND body "#define ${setting} ${literal}\n")
   endforeach()
   string(APPEND body "\n#define ${prefix}_FIXED_BYTES ${INFO_FIXED_BYTES}\n")
-  string(APPEND body "#define ${prefix}_HOST_SAFE_BYTES ${host_safe_bytes}\n")
   string(APPEND body "\n#endif  // ${guard}\n")
 
   # Written only when it changed, so that configuring again rebuilds nothing.
@@ -54,22 +35,6 @@ function(info_settings_header target header)
   file(REMOVE "${dir}/${header}.new")
   add_library(${target} INTERFACE)
   target_include_directories(${target} INTERFACE "${dir}")
-endfunction()
-
-# host_safe_length(<out> <text>): the length of the host-safe form of <text>
-# (host_plugin/host_safe.h): a backslash more for each of { } ; @ \ and for a
-# '/' after the leading white space; CR and LF become spaces, one byte each.
-function(host_safe_length out text)
-  string(LENGTH "${text}" length)
-  string(REGEX REPLACE "[^{};@\\\\]" "" escaped "${text}")
-  string(LENGTH "${escaped}" escapes)
-  string(ASCII 11 vertical_tab)
-  string(ASCII 12 form_feed)
-  if(text MATCHES "^[ \t\n\r${vertical_tab}${form_feed}]*/")
-    math(EXPR escapes "${escapes} + 1")
-  endif()
-  math(EXPR length "${length} + ${escapes}")
-  set(${out} ${length} PARENT_SCOPE)
 endfunction()
 
 # c_string_literal(<out> <text>): <text> as a C string literal of the same

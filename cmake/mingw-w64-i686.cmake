@@ -16,14 +16,6 @@ find_program(CMAKE_C_COMPILER NAMES ${MINGW_PREFIX}-gcc-posix REQUIRED)
 find_program(CMAKE_CXX_COMPILER NAMES ${MINGW_PREFIX}-g++-posix REQUIRED)
 set(CMAKE_RC_COMPILER ${MINGW_PREFIX}-windres)
 
-# The whole build, plug-ins, tests, benchmarks and plugin-host alike, is for
-# what 32-bit Windows code assumes today: SSE2 (MSVC's x86 default since
-# 2012; Windows 8 and later require it), so the DLLs run the plug-ins' one
-# fast path and every program that includes their inline headers sees the
-# same code. The host calls an export on a stack aligned to 4 bytes only:
-# GCC may assume no more, and realigns the stack where its code needs more.
-set(CMAKE_C_FLAGS_INIT "-msse2 -mincoming-stack-boundary=2")
-set(CMAKE_CXX_FLAGS_INIT "-msse2 -mincoming-stack-boundary=2")
 
 set(CMAKE_FIND_ROOT_PATH /usr/${MINGW_PREFIX})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)

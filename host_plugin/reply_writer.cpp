@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "host_plugin/host_safe.h"
+#include "host_plugin/text_slices.h"
 
 namespace host_plugin {
 namespace {
@@ -13,7 +14,7 @@ namespace {
 // read.
 std::size_t WholeUnitsWithin(std::string_view text, std::size_t room) {
   if (room >= text.size()) return text.size();
-  return TrailingBackslashes(text.substr(0, room)) % 2 == 1 ? room - 1 : room;
+  return TrailingBackslashes(Slice(text, 0, room)) % 2 == 1 ? room - 1 : room;
 }
 
 }  // namespace
@@ -25,7 +26,7 @@ bool ReplyWriter::AppendCut(std::string_view text) {
   if (kept == 0) return false;
   std::memcpy(reply_ + size_, text.data(), kept);
   size_ += kept;
-  odd_backslashes_ = OddBackslashesAfter(odd_backslashes_, text.substr(0, kept));
+  odd_backslashes_ = OddBackslashesAfter(odd_backslashes_, Slice(text, 0, kept));
   Terminate();
   return false;
 }

@@ -2,7 +2,6 @@
 // IdState and its `args`, and the reply's writer where the operation writes
 // a reply. CallbackAddress is the one every plug-in shares
 // (host_plugin/host_callback.cpp).
-#include "host_plugin/host_safe.h"
 #include "host_plugin/plugin_export.h"
 #include "item_id/brevoid_texts.h"
 #include "item_id/brief_builder.h"
@@ -16,13 +15,6 @@ namespace item_id {
 namespace {
 
 constexpr host_plugin::InfoSettings kInfoSettings = {BREVOID_AUTHOR, BREVOID_CONTACT};
-
-// The build checked the settings against the reply capacity with these
-// figures; they must be this code's own.
-static_assert(BREVOID_INFO_SETTINGS_HOST_SAFE_BYTES ==
-                  host_plugin::HostSafeLength(kInfoSettings.author) +
-                      host_plugin::HostSafeLength(kInfoSettings.contact),
-              "the build counts the Info settings' host-safe length otherwise");
 
 }  // namespace
 }  // namespace item_id

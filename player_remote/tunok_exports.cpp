@@ -2,7 +2,6 @@
 // backend and the reply's writer; no Tunok export reads `args`.
 // CallbackAddress is the one every plug-in shares
 // (host_plugin/host_callback.cpp).
-#include "host_plugin/host_safe.h"
 #include "host_plugin/plugin_export.h"
 #include "player_remote/info_settings.h"
 #include "player_remote/player_platform.h"
@@ -13,13 +12,6 @@ namespace player_remote {
 namespace {
 
 constexpr host_plugin::InfoSettings kInfoSettings = {TUNOK_AUTHOR, TUNOK_CONTACT};
-
-// The build checked the settings against the reply capacity with these
-// figures; they must be this code's own.
-static_assert(TUNOK_INFO_SETTINGS_HOST_SAFE_BYTES ==
-                  host_plugin::HostSafeLength(kInfoSettings.author) +
-                      host_plugin::HostSafeLength(kInfoSettings.contact),
-              "the build counts the Info settings' host-safe length otherwise");
 
 }  // namespace
 }  // namespace player_remote

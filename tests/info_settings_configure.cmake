@@ -1,9 +1,9 @@
 # Configures the project on its own, in WORK, with Info settings that hold
 # CMake's and C's own syntax and the host's special bytes, builds the two
 # plug-ins and plugin-host, and checks that the Info texts show every setting
-# exactly as typed (CR and LF as spaces). Then checks the guard: settings one
-# byte too long for the reply are refused, naming both and the bytes over,
-# and settings that just fit are taken.
+# exactly as typed (CR and LF as spaces). Then checks the guard: the build
+# of settings one byte too long for the reply stops, naming both and the
+# reply's capacity, and settings that just fit are built.
 #
 #   SOURCE    the project's source folder
 #   WORK      a scratch folder
@@ -96,29 +96,42 @@ expect_times("${shown}" "\n  Email: ${hostile_contact}\n" 2)
 expect_times("${shown}" "\n     Author: Zoë  /quit \\\n    Purpose:" 1)
 expect_times("${shown}" "\n      Email: ${hostile_tunok_contact}\n" 1)
 
-# The guard. An author far too long is refused with the bytes over; as many
-# bytes shorter it just fits, and one byte longer than that is one byte over.
-# Each ";" and the leading "/" take a backslash, so the count is host-safe.
+# The guard, in the build: the one object that checks the settings is built
+# after each configure. An author far too long stops it; the longest that
+# fits, worked out from the fixed bytes of the header, is built, and one
+# byte longer stops it. Each ";" and the leading "/" take a backslash, so
+# the count is host-safe: "/" and 3000 ";" and n letters are 6002 + n bytes,
+# the contact's two at signs make it 23.
+function(check_fit dir target expect_fit what)
+  execute_process(COMMAND "${CMAKE_COMMAND}" --build "${dir}" --target ${target}
+                  RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  if(expect_fit AND NOT status EQUAL 0)
+    message(FATAL_ERROR "${what} was refused:\n${output}")
+  elseif(NOT expect_fit AND (status EQUAL 0 OR NOT output MATCHES "${ARGN}"))
+    message(FATAL_ERROR "${what} was not refused as expected:\n${output}")
+  endif()
+endfunction()
+
 set(guarded "${WORK}/guard")
+set(refusal "BREVOID_AUTHOR and BREVOID_CONTACT are too long: with them Brevoid's Info text would not fit the host's reply of 8192 bytes")
 string(REPEAT ";" 3000 semicolons)
 string(REPEAT "a" 3000 letters)
 configure("${guarded}" status output BREVOID_AUTHOR "/${semicolons}${letters}"
-  BREVOID_CONTACT "${hostile_contact}")
-if(status EQUAL 0 OR NOT output MATCHES "BREVOID_AUTHOR and BREVOID_CONTACT are ([0-9]+) bytes over")
-  message(FATAL_ERROR "a 9002-byte author was not refused as expected:\n${output}")
+  BREVOID_CONTACT "${hostile_contact}" HOST_REPLY_CAPACITY 8192)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "configuring with long settings failed:\n${output}")
 endif()
-math(EXPR fitting "3000 - ${CMAKE_MATCH_1}")
+check_fit("${guarded}" brevoid_info_settings_fit FALSE "a 9002-byte author" "${refusal}")
+file(STRINGS "${guarded}/item_id/generated/item_id/info_settings.h" fixed
+     REGEX "BREVOID_INFO_SETTINGS_FIXED_BYTES")
+string(REGEX REPLACE ".* ([0-9]+)$" "\\1" fixed "${fixed}")
+math(EXPR fitting "8191 - ${fixed} - 6002 - 23")
 string(REPEAT "a" ${fitting} letters)
 configure("${guarded}" status output BREVOID_AUTHOR "/${semicolons}${letters}")
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "an author that just fits was refused:\n${output}")
-endif()
+check_fit("${guarded}" brevoid_info_settings_fit TRUE "an author that just fits")
 configure("${guarded}" status output BREVOID_AUTHOR "/${semicolons}${letters}a")
-if(status EQUAL 0 OR NOT output MATCHES "BREVOID_AUTHOR and BREVOID_CONTACT are 1 byte over")
-  message(FATAL_ERROR "an author one byte too long was not refused:\n${output}")
-endif()
+check_fit("${guarded}" brevoid_info_settings_fit FALSE "an author one byte too long" "${refusal}")
 configure("${guarded}" status output BREVOID_AUTHOR "x" TUNOK_AUTHOR "${semicolons}${semicolons}")
-if(status EQUAL 0 OR NOT output MATCHES "TUNOK_AUTHOR and TUNOK_CONTACT are [0-9]+ bytes over")
-  message(FATAL_ERROR "a Tunok author far too long was not refused:\n${output}")
-endif()
+check_fit("${guarded}" tunok_info_settings_fit FALSE "a Tunok author far too long"
+          "TUNOK_AUTHOR and TUNOK_CONTACT are too long")
 file(REMOVE_RECURSE "${WORK}")

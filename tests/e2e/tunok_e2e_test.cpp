@@ -45,8 +45,9 @@ TEST(TunokE2eTest, FixedTextsIgnoreArgs) {
               "1.0 - Call dll function \x1b[1;36mHelp\x1b[0m for info.")
         << "'" << args << "'";
     EXPECT_EQ(Tunok().Call("Info", args), info) << "'" << args << "'";
-    // The figures the build's length guard used are the text's own.
-    EXPECT_EQ(info.size(), TUNOK_INFO_SETTINGS_FIXED_BYTES + TUNOK_INFO_SETTINGS_HOST_SAFE_BYTES);
+    // The fixed bytes that the build's check counts are the text's own.
+    EXPECT_EQ(info.size(), TUNOK_INFO_SETTINGS_FIXED_BYTES + HostSafeForm(TUNOK_AUTHOR).size() +
+                               HostSafeForm(TUNOK_CONTACT).size());
   }
 }
 
