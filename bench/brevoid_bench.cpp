@@ -263,7 +263,7 @@ void MemcpyIntoReply(const char* from, std::size_t size) {
 }
 
 // The bytes a figure writes, for its memcpy baseline to copy.
-std::string written_by_figure[3];
+std::string written_by_figure[5];
 
 void BM_Memcpy(benchmark::State& state, int figure) {
   const std::string& bytes = written_by_figure[figure];
@@ -276,6 +276,39 @@ void BM_Memcpy(benchmark::State& state, int figure) {
 constexpr int kPlainFigure = 0;
 constexpr int kEscapedFigure = 1;
 constexpr int kLongestBriefFigure = 2;
+constexpr int kPlainNameBriefFigure = 3;
+constexpr int kEscapedNameBriefFigure = 4;
+
+// ItemBrief of an item that has only a long name: 8150 plain bytes, or
+// 4075 bytes that each need an escape. The brief holds the name's form,
+// which is then copied into the reply: the text is written twice.
+constexpr std::size_t kBriefNameSize = 8150;
+constexpr std::size_t kEscapedBriefNameSize = 4075;
+
+std::string BriefName(int figure) {
+  if (figure == kEscapedNameBriefFigure) return std::string(kEscapedBriefNameSize, ';');
+  std::string name;
+  while (name.size() < kBriefNameSize) name += "a runed longsword of the old kings ";
+  name.resize(kBriefNameSize);
+  return name;
+}
+
+void SetUpNamedItem(int figure) {
+  Step{LinkedExport("ItemClear"), ""}.Run();
+  Step{LinkedExport("ItemName"), BriefName(figure)}.Run();
+}
+
+void BM_ItemBriefName(benchmark::State& state, int figure) {
+  SetUpNamedItem(figure);
+  Step brief{LinkedExport("ItemBrief"), "say "};
+  brief.Run();
+  for (auto _ : state) {
+    brief.Run();
+    benchmark::DoNotOptimize(reply);
+    benchmark::ClobberMemory();
+  }
+  Step{LinkedExport("ItemClear"), ""}.Run();
+}
 
 // An item whose every field is as long as the host's args can be (8191
 // bytes; the dice and charges split one such text), said with ItemBrief:
@@ -470,6 +503,22 @@ void CheckSameBytes() {
     Die("the longest brief does not fill the reply", written_by_figure[kLongestBriefFigure], "");
   }
   Step{LinkedExport("ItemClear"), ""}.Run();
+  for (const int figure : {kPlainNameBriefFigure, kEscapedNameBriefFigure}) {
+    SetUpNamedItem(figure);
+    Step{LinkedExport("ItemBrief"), "say "}.Run();
+    written_by_figure[figure] = reply;
+    // The plain name as it is, each ';' of the other behind a backslash.
+    std::string form;
+    for (const char c : BriefName(figure)) {
+      if (c == ';') form += '\\';
+      form += c;
+    }
+    const std::string expected = "say " + form + ": Loc()";
+    if (written_by_figure[figure] != expected) {
+      Die("the long name's brief is not its form", written_by_figure[figure], expected);
+    }
+  }
+  Step{LinkedExport("ItemClear"), ""}.Run();
 
   GrowEffectTable(true);
   Step listing{LinkedExport("Effects"), ""};
@@ -606,6 +655,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
     PlainFormatRatios();
     Ratio("BM_HostSafe/plain", "BM_Memcpy/plain", "target <= 3.0, memcpy of the same bytes");
     Ratio("BM_HostSafe/escaped", "BM_Memcpy/escaped", "target <= 6.0, memcpy of the output");
+    Ratio("BM_ItemBriefName/plain", "BM_Memcpy/plain_name_brief",
+          "target <= 6.0, memcpy of the reply");
+    Ratio("BM_ItemBriefName/escaped", "BM_Memcpy/escaped_name_brief",
+          "target <= 6.0, memcpy of the reply");
     Ratio("BM_ItemBriefLongest", "BM_Memcpy/longest_brief", "target <= 10.0, memcpy of the reply");
     Ratio("BM_ItemCustomDroppedWords/name:4000", "BM_ItemCustomDroppedWords/name:17",
           "target <= 2.0, the same format with a 17-byte name");
@@ -755,6 +808,14 @@ int main(int argc, char** argv) {
   WithMinAndMax(benchmark::RegisterBenchmark("BM_Memcpy/escaped", BM_Memcpy, kEscapedFigure));
   WithMinAndMax(
       benchmark::RegisterBenchmark("BM_Memcpy/longest_brief", BM_Memcpy, kLongestBriefFigure));
+  WithMinAndMax(benchmark::RegisterBenchmark("BM_ItemBriefName/plain", BM_ItemBriefName,
+                                             kPlainNameBriefFigure));
+  WithMinAndMax(
+      benchmark::RegisterBenchmark("BM_Memcpy/plain_name_brief", BM_Memcpy, kPlainNameBriefFigure));
+  WithMinAndMax(benchmark::RegisterBenchmark("BM_ItemBriefName/escaped", BM_ItemBriefName,
+                                             kEscapedNameBriefFigure));
+  WithMinAndMax(benchmark::RegisterBenchmark("BM_Memcpy/escaped_name_brief", BM_Memcpy,
+                                             kEscapedNameBriefFigure));
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   CheckSameBytes();

@@ -77,29 +77,25 @@ using ExportFunction = void HOST_PLUGIN_CALL(char* args, char* reply);
 // runs it, so the tests, the sanitizers and the fuzzers run what ships.
 HOST_PLUGIN_READS_WHOLE_WORDS inline std::size_t TextLength(const char* text) {
   static_assert(std::endian::native == std::endian::little, "the lowest byte comes first");
-  // A plain load, not a memcpy the sanitizers' runtime would check.
+  // Plain loads in this function's own code, which the sanitizers leave
+  // alone, not a memcpy that their runtime would check.
 #if defined(__GNUC__)
   using Word [[gnu::may_alias]] = std::uint32_t;
-  const auto load = [](const char* at) { return *reinterpret_cast<const Word*>(at); };
 #else
-  const auto load = [](const char* at) {
-    std::uint32_t word;
-    std::memcpy(&word, at, 4);
-    return word;
-  };
+  using Word = std::uint32_t;
 #endif
   const auto at = reinterpret_cast<std::uintptr_t>(text);
   const char* word_at = reinterpret_cast<const char*>(at & ~std::uintptr_t{3});
   // The bytes of the first word that come before the text, set to 0xFF.
   static constexpr std::uint32_t kBeforeText[4] = {0, 0xFF, 0xFFFF, 0xFFFFFF};
-  std::uint32_t word = load(word_at) | kBeforeText[at & 3];
+  std::uint32_t word = *reinterpret_cast<const Word*>(word_at) | kBeforeText[at & 3];
   for (;;) {
     const std::uint32_t zero = (word - 0x01010101u) & ~word & 0x80808080u;
     if (zero != 0) {
       return static_cast<std::size_t>(word_at + std::countr_zero(zero) / 8 - text);
     }
     word_at += 4;
-    word = load(word_at);
+    word = *reinterpret_cast<const Word*>(word_at);
   }
 }
 

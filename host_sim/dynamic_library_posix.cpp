@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
-#include <iterator>
 #include <optional>
 
 #include "host_sim/dynamic_library.h"
@@ -16,9 +15,15 @@ namespace host_sim {
 // A module that is not whole is refused before dlopen maps it past its end.
 // A file that cannot be read is left to dlopen, which says why.
 std::unique_ptr<DynamicLibrary> DynamicLibrary::Open(const std::string& path, std::string* error) {
-  std::ifstream file(path, std::ios::binary);
-  if (file) {
-    const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  std::ifstream file(path, std::ios::binary | std::ios::ate);
+  const std::streamoff size = file ? static_cast<std::streamoff>(file.tellg()) : -1;
+  if (size >= 0) {
+    // One read of the whole file: a module is loaded often, in the tests
+    // thousands of times.
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    file.seekg(0);
+    file.read(bytes.data(), size);
+    bytes.resize(static_cast<std::size_t>(file.gcount()));
     if (const std::optional<std::string> fault = ElfFileFault(bytes)) {
       *error = path + ": " + *fault;
       return nullptr;

@@ -6,6 +6,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# Builds use every processor unless CMAKE_BUILD_PARALLEL_LEVEL says otherwise.
+export CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc 2>/dev/null || echo 2)}"
+
 echo "Configuring the native preset (build/native)..." >&2
 cmake --preset native >/dev/null
 echo "Building plugin-host and the plug-ins Brevoid.so and Tunok.so..." >&2

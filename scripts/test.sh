@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs the whole test suite, stage by stage: the native build;
-# the same tests under AddressSanitizer and UndefinedBehaviorSanitizer; a
+# the same tests under AddressSanitizer and UndefinedBehaviorSanitizer; the
+# byte loops alone, without the SSE2 path, under both sanitizers too; a
 # short run of each fuzz target (clang with libFuzzer); the Windows DLLs and
 # the whole suite under Wine (under Xvfb when there is no display), then the
 # release zip and its checks (scripts/check_release.sh). A stage whose tools
@@ -10,7 +11,10 @@
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
-stages=(native sanitize fuzz win32)
+stages=(native sanitize scalar fuzz win32)
+
+# Builds use every processor unless CMAKE_BUILD_PARALLEL_LEVEL says otherwise.
+export CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc 2>/dev/null || echo 2)}"
 declare -A outcome=()
 
 summary() {
@@ -86,6 +90,7 @@ win32_suite() {
 
 run_stage native preset_suite native
 run_stage sanitize preset_suite sanitize
+run_stage scalar preset_suite scalar
 
 if fuzz_toolchain_present; then
   run_stage fuzz preset_suite fuzz
