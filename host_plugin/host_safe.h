@@ -120,13 +120,45 @@ struct ChunkClasses {
   unsigned changed;
 };
 
-[[gnu::always_inline]] inline ChunkClasses ClassesOf(__m128i bytes) {
+// The same as byte masks: 0xFF for each byte of the class, 0 otherwise.
+struct ChunkMasks {
+  __m128i escaped;
+  __m128i changed;
+};
+
+[[gnu::always_inline]] inline ChunkMasks MasksOf(__m128i bytes) {
   const auto is = [bytes](char c) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)); };
   const __m128i escaped = _mm_or_si128(
       _mm_or_si128(_mm_or_si128(is('{'), is('}')), _mm_or_si128(is(';'), is('@'))), is('\\'));
-  const __m128i changed = _mm_or_si128(escaped, _mm_or_si128(is('\r'), is('\n')));
-  return {static_cast<unsigned>(_mm_movemask_epi8(escaped)),
-          static_cast<unsigned>(_mm_movemask_epi8(changed))};
+  return {escaped, _mm_or_si128(escaped, _mm_or_si128(is('\r'), is('\n')))};
+}
+
+[[gnu::always_inline]] inline ChunkClasses ClassesOf(__m128i bytes) {
+  const ChunkMasks masks = MasksOf(bytes);
+  return {static_cast<unsigned>(_mm_movemask_epi8(masks.escaped)),
+          static_cast<unsigned>(_mm_movemask_epi8(masks.changed))};
+}
+
+[[gnu::always_inline]] inline __m128i LoadChunk(const char* at) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+}
+
+// Copies the 64 bytes at `text` to `to` iff none of them changes, and
+// returns whether it did. Tested with one mask for all four chunks: in a
+// long text most runs of 64 bytes change nothing.
+[[gnu::always_inline]] inline bool CopyBlockAsIs(const char* text, char* to) {
+  const __m128i a = LoadChunk(text);
+  const __m128i b = LoadChunk(text + 16);
+  const __m128i c = LoadChunk(text + 32);
+  const __m128i d = LoadChunk(text + 48);
+  const __m128i changed = _mm_or_si128(_mm_or_si128(MasksOf(a).changed, MasksOf(b).changed),
+                                       _mm_or_si128(MasksOf(c).changed, MasksOf(d).changed));
+  if (_mm_movemask_epi8(changed) != 0) return false;
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(to), a);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 16), b);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 32), c);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 48), d);
+  return true;
 }
 #endif
 
@@ -156,18 +188,30 @@ inline constexpr std::ptrdiff_t kChunkedTextBytes = 16;
 // The same as WriteHostSafeByteRun, 16 bytes at a time: a chunk with
 // nothing to change is stored as it is, a chunk of bytes that all get an
 // escape is stored interleaved with backslashes, and any other chunk is
-// stored up to its first byte to change, the rest byte by byte. A chunk's
-// stores may reach up to 32 bytes past `out` beyond what is kept, so the
-// chunks run only where that room is there; the bytes after the last whole
-// chunk go by the byte loop. Out of line: the field texts are mostly
-// shorter, and their callers stay small.
+// stored up to its first byte to change, the rest byte by byte. Runs of 64
+// bytes that change nothing are copied whole first. A chunk's stores may
+// reach up to 32 bytes past `out` beyond what is kept, so the chunks run
+// only where that room is there; the bytes after the last whole chunk go by
+// the byte loop. Out of line: the field texts are mostly shorter, and their
+// callers stay small.
 template <bool kBounded>
 [[gnu::noinline]] bool WriteChunkedHostSafeBytes(const char* text, const char* text_end, char*& out,
                                                  const char* limit) {
   char* to = out;
-  while (text_end - text >= 16 && (!kBounded || limit - to >= 32)) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
+  // Blocks are tried at the start and after a chunk that changes nothing:
+  // a text of many bytes to change is tested chunk by chunk alone.
+  bool try_blocks = true;
+  for (;;) {
+    if (try_blocks) {
+      while (text_end - text >= 64 && (!kBounded || limit - to >= 64) && CopyBlockAsIs(text, to)) {
+        text += 64;
+        to += 64;
+      }
+    }
+    if (text_end - text < 16 || (kBounded && limit - to < 32)) break;
+    const __m128i bytes = LoadChunk(text);
     const ChunkClasses classes = ClassesOf(bytes);
+    try_blocks = classes.changed == 0;
     if (classes.changed == 0) {
       _mm_storeu_si128(reinterpret_cast<__m128i*>(to), bytes);
       to += 16;
@@ -281,11 +325,9 @@ template <HostSafePath kPath>
 #if HOST_PLUGIN_SSE2
   if constexpr (kPath == HostSafePath::kVector) {
     const std::uint32_t in_text = ~std::uint32_t{0} >> (kRoomyTextBytes - size);
-    std::uint32_t changed =
-        ClassesOf(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes))).changed;
+    std::uint32_t changed = ClassesOf(LoadChunk(bytes)).changed;
     if (size > 16) {
-      changed |= ClassesOf(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16))).changed
-                 << 16;
+      changed |= ClassesOf(LoadChunk(bytes + 16)).changed << 16;
     }
     return (changed & in_text) == 0;
   }
@@ -297,13 +339,11 @@ template <HostSafePath kPath>
 // returns their end: a vector or a word at a time, the last one's bytes
 // past the text's end with it.
 template <HostSafePath kPath>
-[[gnu::always_inline]] inline char* StoreRoomyAsIs(const char* bytes, std::size_t size,
-                                                   char* out) {
+[[gnu::always_inline]] inline char* StoreRoomyAsIs(const char* bytes, std::size_t size, char* out) {
 #if HOST_PLUGIN_SSE2
   if constexpr (kPath == HostSafePath::kVector) {
     for (std::size_t at = 0; at < size; at += 16) {
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at),
-                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at)));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at), LoadChunk(bytes + at));
     }
     return out + size;
   }

@@ -126,15 +126,16 @@ std::string FromRoomy(std::string_view text) {
   std::string storage(text);
   storage.append(kRoomyTextBytes, '}');
   std::string out(std::max(kRoomyTextBytes, 2 * text.size()) + 1, '\0');
-  char* end = WriteHostSafeFromRoomyText<kPath>(std::string_view(storage.data(), text.size()),
-                                                out.data());
+  char* end =
+      WriteHostSafeFromRoomyText<kPath>(std::string_view(storage.data(), text.size()), out.data());
   out.resize(static_cast<std::size_t>(end - out.data()));
   return out;
 }
 
 // The table of texts: each leading white-space byte before a '/' at every
 // length that a quick path takes, each byte the form changes at every place
-// of a chunk and around its edges, bytes of every value, and plain runs.
+// of a chunk and of a block of four and around their edges, bytes of every
+// value, and plain runs.
 std::vector<std::string> FormCases() {
   std::vector<std::string> texts;
   for (const char white : {' ', '\t', '\n', '\v', '\f', '\r'}) {
@@ -149,7 +150,7 @@ std::vector<std::string> FormCases() {
       texts.push_back(std::string(1, white) + std::string(length, 'a'));
     }
   }
-  for (const std::size_t length : {1u, 2u, 15u, 16u, 17u, 31u, 32u, 33u, 48u, 65u}) {
+  for (const std::size_t length : {1u, 2u, 15u, 16u, 17u, 31u, 32u, 33u, 48u, 64u, 65u, 130u}) {
     for (const char changed : {';', '{', '}', '@', '\\', '\r', '\n', '/'}) {
       for (std::size_t at = 0; at < length; ++at) {
         std::string text(length, 'a');
@@ -164,7 +165,8 @@ std::vector<std::string> FormCases() {
   }
   std::string every_byte;
   for (int b = 1; b < 256; ++b) every_byte.push_back(static_cast<char>(b));
-  for (std::size_t at = 0; at + 40 <= every_byte.size(); at += 7) texts.push_back(every_byte.substr(at, 40));
+  for (std::size_t at = 0; at + 40 <= every_byte.size(); at += 7)
+    texts.push_back(every_byte.substr(at, 40));
   texts.push_back(every_byte);
   return texts;
 }
