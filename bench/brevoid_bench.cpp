@@ -21,6 +21,7 @@
 #include "bench/allocation_counter.h"
 #include "bench/identify_cycle.h"
 #include "bench/linked_exports.h"
+#include "bench/long_items.h"
 #include "host_plugin/plugin_export.h"
 
 namespace {
@@ -279,27 +280,14 @@ constexpr int kLongestBriefFigure = 2;
 constexpr int kPlainNameBriefFigure = 3;
 constexpr int kEscapedNameBriefFigure = 4;
 
-// ItemBrief of an item that has only a long name: 8150 plain bytes, or
-// 4075 bytes that each need an escape. The brief holds the name's form,
-// which is then copied into the reply: the text is written twice.
-constexpr std::size_t kBriefNameSize = 8150;
-constexpr std::size_t kEscapedBriefNameSize = 4075;
-
-std::string BriefName(int figure) {
-  if (figure == kEscapedNameBriefFigure) return std::string(kEscapedBriefNameSize, ';');
-  std::string name;
-  while (name.size() < kBriefNameSize) name += "a runed longsword of the old kings ";
-  name.resize(kBriefNameSize);
-  return name;
+void RunCalls(const std::vector<bench::NamedCall>& calls) {
+  for (const bench::NamedCall& call : calls) Step{LinkedExport(call.export_name), call.args}.Run();
 }
 
-void SetUpNamedItem(int figure) {
-  Step{LinkedExport("ItemClear"), ""}.Run();
-  Step{LinkedExport("ItemName"), BriefName(figure)}.Run();
-}
+bool IsEscapedFigure(int figure) { return figure == kEscapedNameBriefFigure; }
 
 void BM_ItemBriefName(benchmark::State& state, int figure) {
-  SetUpNamedItem(figure);
+  RunCalls(bench::LongNameItem(IsEscapedFigure(figure)));
   Step brief{LinkedExport("ItemBrief"), "say "};
   brief.Run();
   for (auto _ : state) {
@@ -308,35 +296,10 @@ void BM_ItemBriefName(benchmark::State& state, int figure) {
     benchmark::ClobberMemory();
   }
   Step{LinkedExport("ItemClear"), ""}.Run();
-}
-
-// An item whose every field is as long as the host's args can be (8191
-// bytes; the dice and charges split one such text), said with ItemBrief:
-// the reply is full long before the brief would end.
-constexpr std::size_t kLongestArgs = kReplyCapacity - 1;
-
-void SetUpLongestItem() {
-  const std::string longest(kLongestArgs, 'w');
-  // One longest args text that the setter splits at `separator`.
-  const auto split = [](char first, char separator) {
-    return std::string(kLongestArgs / 2, first) + separator +
-           std::string(kLongestArgs - kLongestArgs / 2 - 1, 'w');
-  };
-  Step{LinkedExport("ItemClear"), ""}.Run();
-  for (const char* setter : {"ItemName", "ItemLevel", "ItemLocations", "ItemAcap", "ItemAttributes",
-                             "ItemEffects", "ItemCondition", "ItemType", "ItemValue", "ItemWeight",
-                             "ItemSpellName", "ItemSpellLevel"}) {
-    Step{LinkedExport(setter), longest}.Run();
-  }
-  Step{LinkedExport("ItemDice"), split('3', 'd')}.Run();
-  Step{LinkedExport("ItemCharges"), split('1', ',')}.Run();
-  // The first fills affect slot one, the second slot two.
-  Step{LinkedExport("ItemAffect"), split('A', ',')}.Run();
-  Step{LinkedExport("ItemAffect"), split('B', ',')}.Run();
 }
 
 void BM_ItemBriefLongest(benchmark::State& state) {
-  SetUpLongestItem();
+  RunCalls(bench::LongestItem(kReplyCapacity));
   Step brief{LinkedExport("ItemBrief"), "say "};
   brief.Run();
   for (auto _ : state) {
@@ -347,18 +310,11 @@ void BM_ItemBriefLongest(benchmark::State& state) {
   Step{LinkedExport("ItemClear"), ""}.Run();
 }
 
-// ItemCustom with "%n%s " repeated to 8 KiB and no spell names: every word
-// is taken back by its empty %s, whatever the name holds. The name is 4000
-// bytes long, against the same format with a 17-byte name.
-constexpr std::size_t kDroppedWordsFormatSize = 8 * 1024;
-
+// ItemCustom with the dropped words' format and a name of 4000 bytes,
+// against the same format with a 17-byte name.
 void BM_ItemCustomDroppedWords(benchmark::State& state) {
-  const auto name_size = static_cast<std::size_t>(state.range(0));
-  Step{LinkedExport("ItemClear"), ""}.Run();
-  Step{LinkedExport("ItemName"), std::string(name_size, 'n')}.Run();
-  std::string format;
-  while (format.size() + 5 <= kDroppedWordsFormatSize) format += "%n%s ";
-  Step custom{LinkedExport("ItemCustom"), format};
+  RunCalls(bench::NamedItem(static_cast<std::size_t>(state.range(0))));
+  Step custom{LinkedExport("ItemCustom"), bench::DroppedWordsFormat()};
   for (auto _ : state) {
     custom.Run();
     benchmark::DoNotOptimize(reply);
@@ -496,7 +452,7 @@ void CheckSameBytes() {
   if (written_by_figure[kEscapedFigure].size() != 2 * kEscapedTextSize) {
     Die("the escaped text is not written whole", written_by_figure[kEscapedFigure], "\\;...");
   }
-  SetUpLongestItem();
+  RunCalls(bench::LongestItem(kReplyCapacity));
   Step{LinkedExport("ItemBrief"), "say "}.Run();
   written_by_figure[kLongestBriefFigure] = reply;
   if (written_by_figure[kLongestBriefFigure].size() != kReplyCapacity - 1) {
@@ -504,16 +460,10 @@ void CheckSameBytes() {
   }
   Step{LinkedExport("ItemClear"), ""}.Run();
   for (const int figure : {kPlainNameBriefFigure, kEscapedNameBriefFigure}) {
-    SetUpNamedItem(figure);
+    RunCalls(bench::LongNameItem(IsEscapedFigure(figure)));
     Step{LinkedExport("ItemBrief"), "say "}.Run();
     written_by_figure[figure] = reply;
-    // The plain name as it is, each ';' of the other behind a backslash.
-    std::string form;
-    for (const char c : BriefName(figure)) {
-      if (c == ';') form += '\\';
-      form += c;
-    }
-    const std::string expected = "say " + form + ": Loc()";
+    const std::string expected = bench::LongNameBrief(IsEscapedFigure(figure));
     if (written_by_figure[figure] != expected) {
       Die("the long name's brief is not its form", written_by_figure[figure], expected);
     }

@@ -1,25 +1,33 @@
-// Times the identify cycle through the Brevoid.dll that ships, loaded with
-// LoadLibraryA and called through the addresses GetProcAddress gives, as
-// the host calls it, against one snprintf of the same line in the same
-// program: MinGW-w64's own, which the program links, and beside it the
-// _snprintf of the system's msvcrt.dll, the C library the DLL calls into.
-// Google Benchmark has no MinGW build here, so this is a plain timing loop:
-// each run times kCallsPerRun cycles, then kCallsPerRun of each snprintf,
-// and each figure is the median of the runs.
+// Times the Brevoid.dll that ships, loaded with LoadLibraryA and called
+// through the addresses GetProcAddress gives, as the host calls it, each
+// figure against a baseline in the same program:
+//   - the identify cycle against one snprintf of the same line: MinGW-w64's
+//     own, which the program links, and beside it the _snprintf of the
+//     system's msvcrt.dll, the C library the DLL calls into;
+//   - ItemBrief of the long items (bench/long_items.h) against msvcrt.dll's
+//     memcpy of the same reply;
+//   - ItemCustom's dropped words with a 4000-byte name against the same
+//     format with a 17-byte name.
+// Google Benchmark has no MinGW build here, so this is a plain timing loop
+// in interleaved rounds: each run sets up each figure's item, times its
+// calls, then its baseline's, and a figure's ratio is the median of the
+// runs' ratios, with their least and greatest.
 //
 // Usage: brevoid_dll_timing [RUNS [DLL]]
-//   RUNS  how many runs (default 101)
+//   RUNS  how many runs (default 31)
 //   DLL   the Brevoid.dll to load (default: the one this build made)
 #include <windows.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "bench/identify_cycle.h"
+#include "bench/long_items.h"
 #include "host_plugin/plugin_export.h"
 
 namespace {
@@ -27,52 +35,67 @@ namespace {
 using host_plugin::ExportFunction;
 using host_plugin::kReplyCapacity;
 
-constexpr int kDefaultRuns = 101;
-constexpr int kCallsPerRun = 20000;
+constexpr int kDefaultRuns = 31;
 
 char reply[kReplyCapacity];
-
-struct Step {
-  ExportFunction* function;
-  std::string args;
-};
 
 [[noreturn]] void Fail(const std::string& why) {
   std::fprintf(stderr, "brevoid_dll_timing: %s\n", why.c_str());
   std::exit(1);
 }
 
-std::vector<Step> LoadIdentifyCycle(const char* dll_path) {
-  HMODULE dll = LoadLibraryA(dll_path);
-  if (dll == nullptr) {
-    Fail(std::string("cannot load ") + dll_path + " (Windows error " +
-         std::to_string(GetLastError()) + ")");
+struct Step {
+  ExportFunction* function;
+  std::string args;
+
+  void Run() {
+    reply[0] = '\0';
+    function(args.data(), reply);
   }
-  std::vector<Step> cycle;
-  for (const bench::ExportCall& call : bench::kIdentifyCycle) {
-    FARPROC address = GetProcAddress(dll, call.export_name);
-    if (address == nullptr) Fail(std::string(dll_path) + " has no export " + call.export_name);
-    cycle.push_back(
-        {reinterpret_cast<ExportFunction*>(reinterpret_cast<void*>(address)), call.args});
+};
+
+// The exports of the loaded DLL, by name.
+class Exports {
+ public:
+  explicit Exports(const char* dll_path) : path_(dll_path), dll_(LoadLibraryA(dll_path)) {
+    if (dll_ == nullptr) {
+      Fail(std::string("cannot load ") + dll_path + " (Windows error " +
+           std::to_string(GetLastError()) + ")");
+    }
   }
-  return cycle;
+
+  Step MakeStep(const std::string& export_name, const std::string& args) const {
+    FARPROC address = GetProcAddress(dll_, export_name.c_str());
+    if (address == nullptr) Fail(path_ + " has no export " + export_name);
+    return {reinterpret_cast<ExportFunction*>(reinterpret_cast<void*>(address)), args};
+  }
+
+  std::vector<Step> MakeSteps(const std::vector<bench::NamedCall>& calls) const {
+    std::vector<Step> steps;
+    for (const bench::NamedCall& call : calls)
+      steps.push_back(MakeStep(call.export_name, call.args));
+    return steps;
+  }
+
+ private:
+  std::string path_;
+  HMODULE dll_;
+};
+
+void RunAll(std::vector<Step>& steps) {
+  for (Step& step : steps) step.Run();
+}
+
+template <typename Function>
+Function* FromMsvcrt(const char* name) {
+  HMODULE msvcrt = LoadLibraryA("msvcrt.dll");
+  FARPROC address = msvcrt != nullptr ? GetProcAddress(msvcrt, name) : nullptr;
+  if (address == nullptr) Fail(std::string("msvcrt.dll has no ") + name);
+  return reinterpret_cast<Function*>(reinterpret_cast<void*>(address));
 }
 
 using SnprintfFunction = int __cdecl(char* buffer, std::size_t capacity, const char* format, ...);
-
-SnprintfFunction* LoadMsvcrtSnprintf() {
-  HMODULE msvcrt = LoadLibraryA("msvcrt.dll");
-  FARPROC address = msvcrt != nullptr ? GetProcAddress(msvcrt, "_snprintf") : nullptr;
-  if (address == nullptr) Fail("msvcrt.dll has no _snprintf");
-  return reinterpret_cast<SnprintfFunction*>(reinterpret_cast<void*>(address));
-}
-
-void RunCycle(std::vector<Step>& cycle) {
-  for (Step& step : cycle) {
-    reply[0] = '\0';
-    step.function(step.args.data(), reply);
-  }
-}
+using MemcpyFunction = void* __cdecl(void* to, const void* from, std::size_t size);
 
 double Seconds(const LARGE_INTEGER& start, const LARGE_INTEGER& end) {
   static const double ticks_per_second = [] {
@@ -84,8 +107,7 @@ double Seconds(const LARGE_INTEGER& start, const LARGE_INTEGER& end) {
 }
 
 // Returns the nanoseconds per call of `calls` calls of `body`.
-template <typename Body>
-double NanosecondsPerCall(int calls, Body&& body) {
+double NanosecondsPerCall(int calls, const std::function<void()>& body) {
   LARGE_INTEGER start, end;
   QueryPerformanceCounter(&start);
   for (int i = 0; i < calls; ++i) body();
@@ -99,6 +121,42 @@ double Median(std::vector<double> values) {
   return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
+// A figure and its baseline: each run calls `set_up`, times `calls` calls
+// of `timed`, then calls `baseline_set_up` and times as many of `baseline`.
+struct Figure {
+  std::string name;
+  std::string target;
+  int calls;
+  std::function<void()> set_up;
+  std::function<void()> timed;
+  std::function<void()> baseline;
+  std::function<void()> baseline_set_up = [] {};
+  std::vector<double> timed_ns = {}, baseline_ns = {}, ratios = {};
+};
+
+void Report(const Figure& figure) {
+  const auto [low, high] = std::minmax_element(figure.ratios.begin(), figure.ratios.end());
+  const auto [timed_low, timed_high] =
+      std::minmax_element(figure.timed_ns.begin(), figure.timed_ns.end());
+  const auto [base_low, base_high] =
+      std::minmax_element(figure.baseline_ns.begin(), figure.baseline_ns.end());
+  std::printf("  %-34s %9.1f ns vs %9.1f ns  ratio %5.2f (%5.2f-%5.2f)  %s\n", figure.name.c_str(),
+              Median(figure.timed_ns), Median(figure.baseline_ns), Median(figure.ratios), *low,
+              *high, figure.target.c_str());
+  std::printf("  %-34s %.1f-%.1f ns vs %.1f-%.1f ns (min-max)\n", "", *timed_low, *timed_high,
+              *base_low, *base_high);
+}
+
+// The reply that `steps` leave, checked against `expected` when it is given.
+std::string ReplyOf(std::vector<Step>& steps, const char* what, std::string_view expected = {}) {
+  RunAll(steps);
+  const std::string written(reply);
+  if (!expected.empty() && written != expected) {
+    Fail(std::string(what) + " gives another reply: " + written.substr(0, 200));
+  }
+  return written;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -106,55 +164,93 @@ int main(int argc, char** argv) {
   const char* dll_path = argc > 2 ? argv[2] : BREVOID_PLUGIN_PATH;
   if (runs < 1 || argc > 3) Fail("usage: brevoid_dll_timing [RUNS [DLL]]");
 
-  std::vector<Step> cycle = LoadIdentifyCycle(dll_path);
-  RunCycle(cycle);  // warm: every field has its storage
-  if (std::string_view(reply) != bench::kRunedLongswordBrief) {
-    Fail(std::string("the identify cycle gives another brief: ") + reply);
+  const Exports exports(dll_path);
+  SnprintfFunction* const msvcrt_snprintf = FromMsvcrt<SnprintfFunction>("_snprintf");
+  MemcpyFunction* const msvcrt_memcpy = FromMsvcrt<MemcpyFunction>("memcpy");
+
+  std::vector<bench::NamedCall> cycle_calls;
+  for (const bench::ExportCall& call : bench::kIdentifyCycle) {
+    cycle_calls.push_back({call.export_name, call.args});
   }
-  bench::BriefBySnprintf(reply, kReplyCapacity);
-  if (std::string_view(reply) != bench::kRunedLongswordBrief) {
-    Fail(std::string("the brief baseline writes other bytes: ") + reply);
+  std::vector<Step> cycle = exports.MakeSteps(cycle_calls);
+  ReplyOf(cycle, "the identify cycle", bench::kRunedLongswordBrief);
+  for (const auto& [print, what] :
+       {std::pair<std::function<int()>, const char*>{
+            [] { return bench::BriefBySnprintf(reply, kReplyCapacity); }, "MinGW-w64's snprintf"},
+        {[msvcrt_snprintf] { return bench::BriefByPrint(msvcrt_snprintf, reply, kReplyCapacity); },
+         "msvcrt's _snprintf"}}) {
+    print();
+    if (std::string_view(reply) != bench::kRunedLongswordBrief) {
+      Fail(std::string(what) + " writes other bytes: " + reply);
+    }
   }
 
-  SnprintfFunction* const msvcrt_snprintf = LoadMsvcrtSnprintf();
-  bench::BriefByPrint(msvcrt_snprintf, reply, kReplyCapacity);
-  if (std::string_view(reply) != bench::kRunedLongswordBrief) {
-    Fail(std::string("msvcrt's _snprintf writes other bytes: ") + reply);
-  }
+  std::vector<Figure> figures;
+  figures.push_back({"BM_IdentifyCycle", "target <= 1.0, MinGW-w64's snprintf in this program",
+                     20000, [] {}, [&cycle] { RunAll(cycle); },
+                     [] { bench::BriefBySnprintf(reply, kReplyCapacity); }});
+  figures.push_back(
+      {"BM_IdentifyCycle", "msvcrt.dll's _snprintf", 20000, [] {}, [&cycle] { RunAll(cycle); },
+       [msvcrt_snprintf] { bench::BriefByPrint(msvcrt_snprintf, reply, kReplyCapacity); }});
 
-  std::vector<double> cycle_times, snprintf_times, msvcrt_times;
-  int written = 0;
-  for (int run = 0; run < runs; ++run) {
-    cycle_times.push_back(NanosecondsPerCall(kCallsPerRun, [&] { RunCycle(cycle); }));
-    snprintf_times.push_back(NanosecondsPerCall(
-        kCallsPerRun, [&] { written += bench::BriefBySnprintf(reply, kReplyCapacity); }));
-    msvcrt_times.push_back(NanosecondsPerCall(kCallsPerRun, [&] {
-      written += bench::BriefByPrint(msvcrt_snprintf, reply, kReplyCapacity);
-    }));
-  }
-  if (written != 2 * runs * kCallsPerRun * static_cast<int>(bench::kRunedLongswordBrief.size())) {
-    Fail("a baseline wrote another length");
-  }
-
-  const double cycle_time = Median(cycle_times);
-  const double snprintf_time = Median(snprintf_times);
-  const double msvcrt_time = Median(msvcrt_times);
-  std::printf("%s, loaded with LoadLibraryA\n", dll_path);
-  std::printf("The figure against its baselines (median of %d runs of %d calls, same program):\n",
-              runs, kCallsPerRun);
-  std::printf("  %-50s %9.1f ns vs %9.1f ns  ratio %5.2f  %s\n", "BM_IdentifyCycle", cycle_time,
-              snprintf_time, cycle_time / snprintf_time,
-              "target <= 1.0, MinGW-w64's snprintf in this program");
-  std::printf("  %-50s %9.1f ns vs %9.1f ns  ratio %5.2f  %s\n", "BM_IdentifyCycle", cycle_time,
-              msvcrt_time, cycle_time / msvcrt_time, "msvcrt.dll's _snprintf");
-  const auto range = [](const std::vector<double>& times) {
-    return std::minmax_element(times.begin(), times.end());
+  // ItemBrief of a long item against memcpy of the reply it writes.
+  std::vector<std::vector<Step>> set_ups;
+  std::vector<std::string> briefs;
+  const auto add_brief = [&](const char* name, const char* target,
+                             const std::vector<bench::NamedCall>& item, std::string_view expected) {
+    std::vector<Step> steps = exports.MakeSteps(item);
+    steps.push_back(exports.MakeStep("ItemBrief", "say "));
+    const std::string written = ReplyOf(steps, name, expected);
+    if (expected.empty() && written.size() != kReplyCapacity - 1) {
+      Fail(std::string(name) + " does not fill the reply");
+    }
+    steps.pop_back();
+    set_ups.push_back(std::move(steps));
+    briefs.push_back(written);
+    const std::size_t at = set_ups.size() - 1;
+    figures.push_back({name, target, 2000, [&set_ups, at] { RunAll(set_ups[at]); },
+                       [step = exports.MakeStep("ItemBrief", "say ")]() mutable { step.Run(); },
+                       [&briefs, at, msvcrt_memcpy] {
+                         msvcrt_memcpy(reply, briefs[at].data(), briefs[at].size() + 1);
+                       }});
   };
-  const auto [cycle_min, cycle_max] = range(cycle_times);
-  const auto [snprintf_min, snprintf_max] = range(snprintf_times);
-  const auto [msvcrt_min, msvcrt_max] = range(msvcrt_times);
-  std::printf(
-      "  min-max of the runs: cycle %.1f-%.1f ns, snprintf %.1f-%.1f ns, _snprintf %.1f-%.1f ns\n",
-      *cycle_min, *cycle_max, *snprintf_min, *snprintf_max, *msvcrt_min, *msvcrt_max);
+  set_ups.reserve(3);
+  briefs.reserve(3);
+  add_brief("BM_ItemBriefName/plain", "target <= 6.0, msvcrt's memcpy of the reply",
+            bench::LongNameItem(false), bench::LongNameBrief(false));
+  add_brief("BM_ItemBriefName/escaped", "target <= 6.0, msvcrt's memcpy of the reply",
+            bench::LongNameItem(true), bench::LongNameBrief(true));
+  add_brief("BM_ItemBriefLongest", "target <= 10.0, msvcrt's memcpy of the reply",
+            bench::LongestItem(kReplyCapacity), {});
+
+  // The dropped words with a long name against the same with a short one.
+  std::vector<Step> long_named = exports.MakeSteps(bench::NamedItem(4000));
+  std::vector<Step> short_named = exports.MakeSteps(bench::NamedItem(17));
+  Step dropped_words = exports.MakeStep("ItemCustom", bench::DroppedWordsFormat());
+  figures.push_back(
+      {"BM_ItemCustomDroppedWords/name:4000", "target <= 2.0, the same format with a 17-byte name",
+       200, [&long_named] { RunAll(long_named); }, [&dropped_words] { dropped_words.Run(); },
+       [&dropped_words] { dropped_words.Run(); }, [&short_named] { RunAll(short_named); }});
+
+  for (int run = 0; run < runs; ++run) {
+    for (Figure& figure : figures) {
+      figure.set_up();
+      const double timed = NanosecondsPerCall(figure.calls, figure.timed);
+      figure.baseline_set_up();
+      const double baseline = NanosecondsPerCall(figure.calls, figure.baseline);
+      figure.timed_ns.push_back(timed);
+      figure.baseline_ns.push_back(baseline);
+    }
+  }
+  for (Figure& figure : figures) {
+    for (std::size_t i = 0; i < figure.timed_ns.size(); ++i) {
+      figure.ratios.push_back(figure.timed_ns[i] / figure.baseline_ns[i]);
+    }
+  }
+
+  std::printf("%s, loaded with LoadLibraryA\n", dll_path);
+  std::printf("Each figure against its baseline (medians of %d interleaved runs, same program):\n",
+              runs);
+  for (const Figure& figure : figures) Report(figure);
   return 0;
 }
