@@ -5,7 +5,8 @@
 // costs more than such a text's bytes, and a setter or a reply makes one
 // per piece. A scan for a byte is the plug-in's own loop too: on Windows
 // the C library is the host's (under Wine, Wine's own), reached through an
-// import for every call, and every build runs the same scan.
+// import for every call, and every build runs the same scan: 16 bytes at a
+// time on the vector path, then a word at a time.
 #ifndef HOST_PLUGIN_SHORT_TEXTS_H_
 #define HOST_PLUGIN_SHORT_TEXTS_H_
 
@@ -14,6 +15,8 @@
 #include <cstring>
 #include <string_view>
 #include <type_traits>
+
+#include "host_plugin/vector_unit.h"
 
 namespace host_plugin {
 
@@ -81,10 +84,35 @@ inline bool SameBytes(const char* a, const char* b, std::size_t size) {
   return size == 0 || (a[0] == b[0] && a[size / 2] == b[size / 2] && a[size - 1] == b[size - 1]);
 }
 
+// Which way FindByte scans a long text: a word at a time, or 16 bytes at a
+// time on the vector path where it is built. The plug-ins take
+// kShippedScan; the tests take each by name.
+enum class ScanPath { kWords, kVector };
+inline constexpr ScanPath kShippedScan = HOST_PLUGIN_SSE2 ? ScanPath::kVector : ScanPath::kWords;
+
 // Returns the position of the first `c` in `text` at or after `from`, or
-// npos when there is none.
+// npos when there is none. Reads no byte outside `text`.
+template <ScanPath kPath = kShippedScan>
 constexpr std::size_t FindByte(std::string_view text, char c, std::size_t from = 0) {
   if (!std::is_constant_evaluated()) {
+#if HOST_PLUGIN_SSE2
+    if constexpr (kPath == ScanPath::kVector) {
+      const __m128i copies = _mm_set1_epi8(c);
+      const auto matches = [copies, &text](std::size_t at) {
+        return _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at)),
+                              copies);
+      };
+      // 32 bytes a test where there are, one mask for both halves.
+      while (from + 32 <= text.size() &&
+             _mm_movemask_epi8(_mm_or_si128(matches(from), matches(from + 16))) == 0) {
+        from += 32;
+      }
+      for (; from + 16 <= text.size(); from += 16) {
+        const auto hits = static_cast<unsigned>(_mm_movemask_epi8(matches(from)));
+        if (hits != 0) return from + static_cast<std::size_t>(__builtin_ctz(hits));
+      }
+    }
+#endif
     // Four bytes at a time: a word holds `c` iff the word xor four copies of
     // it holds a zero byte, which the borrow test finds with no false
     // negative and no false positive in a word without one.

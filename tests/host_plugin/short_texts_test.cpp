@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace host_plugin {
 namespace {
@@ -61,20 +62,32 @@ TEST(ShortTextsTest, SameBytesSeesADifferenceAnywhere) {
 // Every size, the byte sought in each place or nowhere, found from every
 // start: as std::string_view::find finds it, the first at or after the
 // start. Bytes of the same value elsewhere, before or after, must not count.
-TEST(ShortTextsTest, FindByteFindsTheFirstFromTheStartGiven) {
+// Each scan by name, on a text whose storage ends where it does.
+template <ScanPath kPath>
+void ExpectFindsAsFindDoes(const char* name) {
   for (std::size_t size = 0; size <= kLongest; ++size) {
     for (std::size_t at = 0; at <= size; ++at) {
-      std::string text(size, '\x01');
-      if (at < size) text[at] = '\0';
-      if (at + 9 < size) text[at + 9] = '\0';
+      std::vector<char> storage(size, '\x01');
+      if (at < size) storage[at] = '\0';
+      if (at + 9 < size) storage[at + 9] = '\0';
+      const std::string_view text(storage.data(), size);
       for (std::size_t from = 0; from <= size + 1; ++from) {
-        EXPECT_EQ(FindByte(text, '\0', from), std::string_view(text).find('\0', from))
-            << "size " << size << ", at " << at << ", from " << from;
+        ASSERT_EQ(FindByte<kPath>(text, '\0', from), text.find('\0', from))
+            << name << ", size " << size << ", at " << at << ", from " << from;
       }
     }
   }
-  EXPECT_EQ(FindByte("x;y;z", ';', 2), 3u);
-  EXPECT_EQ(FindByte("\xe9\xe9\xe9\xe8\xe9\xe9\xe9\xe9\xe9", '\xe8'), 3u);
+  EXPECT_EQ(FindByte<kPath>("x;y;z", ';', 2), 3u) << name;
+  EXPECT_EQ(FindByte<kPath>("\xe9\xe9\xe9\xe8\xe9\xe9\xe9\xe9\xe9", '\xe8'), 3u) << name;
+  const std::string long_text = std::string(37, '\xe9') + '\xe8' + std::string(20, '\xe8');
+  EXPECT_EQ(FindByte<kPath>(long_text, '\xe8'), 37u) << name;
+}
+
+TEST(ShortTextsTest, EachScanFindsTheFirstFromTheStartGiven) {
+  ExpectFindsAsFindDoes<ScanPath::kWords>("word scan");
+#if HOST_PLUGIN_SSE2
+  ExpectFindsAsFindDoes<ScanPath::kVector>("SSE2");
+#endif
 }
 
 }  // namespace
