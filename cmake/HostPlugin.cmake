@@ -3,15 +3,11 @@ include(DefExports)
 # Link-time optimisation of the DLLs (PLUGINS_LTO), with MinGW-w64's GCC. A
 # core function that one export alone calls is inlined into it only where
 # the compiler sees every caller, which for functions the tests call too
-# only the link shows. Measured on the identify cycle through the DLL under
-# Wine: about 5% faster, and a smaller DLL.
+# only the link shows. The identify cycle through the DLL under Wine is
+# faster for it, and the DLL smaller.
 set(PLUGINS_MODULE_LTO OFF)
 if(PLUGINS_LTO AND MINGW AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT PLUGINS_SANITIZE)
   set(PLUGINS_MODULE_LTO ON)
-  # Every other program links the objects' plain code: the linker plugin
-  # would take their link-time code instead (and the MinGW linker then
-  # meets each inline function twice).
-  add_link_options($<$<NOT:$<CONFIG:Debug>>:-fno-use-linker-plugin>)
 endif()
 
 # plugin_code(<target>)
@@ -23,9 +19,10 @@ endif()
 #   statics: the plug-ins link none of the C++ runtime's exception,
 #   thread-local or thread parts, and so leave nothing of it behind at
 #   unload. UBSan's vptr check needs RTTI and is left out of this code.
-# - outside Debug, -O3 whatever the build type asks for. Measured on the
-#   identify cycle, -O3 is about 5% faster than -O2 natively and 10% through
-#   the DLL under Wine; -Os (MinSizeRel) takes half as long again as -O2.
+# - outside Debug, -O3 whatever the build type asks for (the win32 preset
+#   builds Release, which asks for the same): the identify cycle is faster
+#   at -O3 than at -O2, natively and through the DLL under Wine, and much
+#   slower at -Os.
 # - for the DLLs outside Debug, when PLUGINS_LTO is on, also as link-time
 #   (LTO) code, which add_host_plugin() modules optimise across their files;
 #   the objects keep their plain code too, which every other program that
@@ -39,6 +36,12 @@ function(plugin_code target)
                            $<$<NOT:$<CONFIG:Debug>>:-O3>)
     if(PLUGINS_MODULE_LTO)
       target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-flto=auto -ffat-lto-objects>)
+      # A program that links these objects and is no plug-in module (a
+      # test, a benchmark) takes their plain code: the linker plugin would
+      # take their link-time code instead, and the MinGW linker then meets
+      # each inline function twice.
+      target_link_options(${target} INTERFACE
+        $<$<AND:$<NOT:$<CONFIG:Debug>>,$<NOT:$<BOOL:$<TARGET_PROPERTY:HOST_PLUGIN_MODULE>>>>:-fno-use-linker-plugin>)
     endif()
     if(PLUGINS_SANITIZE)
       target_compile_options(${target} PRIVATE -fno-sanitize=vptr)
@@ -84,9 +87,10 @@ function(add_host_plugin name)
   target_link_libraries(${name} PRIVATE ${PLUGIN_LIBRARIES})
   project_warnings(${name})
   plugin_code(${name})
+  set_target_properties(${name} PROPERTIES HOST_PLUGIN_MODULE ON)
   if(PLUGINS_MODULE_LTO)
     # The whole module is optimised as one, at the level of its code.
-    target_link_options(${name} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-flto=auto -fuse-linker-plugin -O3>)
+    target_link_options(${name} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-flto=auto -O3>)
   endif()
   if(NOT PLUGIN_TEST_ONLY)
     if(NOT TARGET host_plugins)

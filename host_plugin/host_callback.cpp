@@ -17,5 +17,6 @@ void KeepHostCallback(const void* address) { hostCallback = address; }
 // The host passes its callback's address where other exports take `args`.
 extern "C" HOST_PLUGIN_VISIBLE void HOST_PLUGIN_CALL CallbackAddress(char* hostCallback,
                                                                      char* reply) {
-  host_plugin::RunExport(reply, host_plugin::KeepHostCallback, hostCallback);
+  host_plugin::RunExport(reply, host_plugin::KeepHostCallback,
+                         static_cast<const void*>(hostCallback));
 }

@@ -131,15 +131,13 @@ class ArgsText {
  public:
   explicit ArgsText(char* text) : text_(text) {}
   operator std::string_view() const { return std::string_view(text_, TextLength(text_)); }
-  // CallbackAddress's first parameter is an address, not a text.
-  operator const void*() const { return text_; }
 
  private:
   char* text_;
 };
 
-// An export's input as its core takes it: `args` as an ArgsText, anything
-// else as it is.
+// An export's input as its core takes it: `args` (a char*) as an ArgsText,
+// anything else as it is.
 template <typename Input>
 decltype(auto) ExportInput(Input&& input) {
   if constexpr (std::is_same_v<std::decay_t<Input>, char*>) {
@@ -149,30 +147,32 @@ decltype(auto) ExportInput(Input&& input) {
   }
 }
 
-// Runs one export's core on `inputs`. A core that writes the reply takes
-// the ReplyWriter of `reply` after its inputs; one that never does takes
-// its inputs alone and leaves `reply` as the host handed it. A core may
-// return a CallOutcome: kNoStorage takes back whatever it had written, so a
-// half-written reply never runs.
+template <typename Input>
+using CoreInput = decltype(ExportInput(std::declval<Input>()));
+
+// Runs one export's core on `inputs`, each as ExportInput hands it over. A
+// core that writes the reply takes the ReplyWriter of `reply` after its
+// inputs; one that never does takes its inputs alone and leaves `reply` as
+// the host handed it. A core returns nothing or a CallOutcome; one that
+// returns kNoStorage has written nothing (every writing core finds its
+// storage before its first byte), so the reply is the empty text the host
+// handed over.
 template <typename Core, typename... Inputs>
 void RunExport(char* reply, Core&& core, Inputs&&... inputs) noexcept {
-  if constexpr (std::is_invocable_v<Core, Inputs..., ReplyWriter&>) {
-    ReplyWriter writer(reply);
-    using Result = std::invoke_result_t<Core, Inputs..., ReplyWriter&>;
-    if constexpr (std::is_same_v<Result, CallOutcome>) {
-      if (std::forward<Core>(core)(ExportInput(std::forward<Inputs>(inputs))..., writer) ==
-          CallOutcome::kNoStorage) {
-        writer.Clear();
-      }
-    } else {
-      static_assert(std::is_void_v<Result>, "a core returns a CallOutcome or nothing");
-      std::forward<Core>(core)(ExportInput(std::forward<Inputs>(inputs))..., writer);
-    }
-  } else {
-    using Result = std::invoke_result_t<Core, Inputs...>;
+  constexpr bool kWritesReply = std::is_invocable_v<Core, CoreInput<Inputs>..., ReplyWriter&>;
+  static_assert(kWritesReply || std::is_invocable_v<Core, CoreInput<Inputs>...>,
+                "a core takes the export's inputs, and the ReplyWriter after them if it writes");
+  if constexpr (kWritesReply) {
+    using Result = std::invoke_result_t<Core, CoreInput<Inputs>..., ReplyWriter&>;
     static_assert(std::is_void_v<Result> || std::is_same_v<Result, CallOutcome>,
                   "a core returns a CallOutcome or nothing");
-    // Nothing to take back: the reply was never written.
+    ReplyWriter writer(reply);
+    static_cast<void>(
+        std::forward<Core>(core)(ExportInput(std::forward<Inputs>(inputs))..., writer));
+  } else {
+    using Result = std::invoke_result_t<Core, CoreInput<Inputs>...>;
+    static_assert(std::is_void_v<Result> || std::is_same_v<Result, CallOutcome>,
+                  "a core returns a CallOutcome or nothing");
     static_cast<void>(std::forward<Core>(core)(ExportInput(std::forward<Inputs>(inputs))...));
   }
 }

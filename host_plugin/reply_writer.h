@@ -105,10 +105,6 @@ class ReplyWriter {
   // more changes nothing. A full writer stays full.
   void Truncate(std::size_t length);
 
-  // Makes the text empty again, as the host handed it; a writer that has
-  // written nothing leaves the buffer untouched.
-  void Clear() { Truncate(0); }
-
   std::size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
   // True once a unit has been dropped.

@@ -6,10 +6,6 @@ namespace item_id {
 
 void* AllocateStorage(std::size_t size) noexcept { return std::malloc(size); }
 
-void* ResizeStorage(void* storage, std::size_t size) noexcept {
-  return std::realloc(storage, size);
-}
-
 void ReleaseStorage(void* storage) noexcept { std::free(storage); }
 
 }  // namespace item_id

@@ -17,14 +17,7 @@ namespace item_id {
 // ReleaseStorage.
 void* AllocateStorage(std::size_t size) noexcept;
 
-// Moves `storage` (from AllocateStorage or ResizeStorage, not null) into
-// storage for `size` bytes (size > 0), keeping its first bytes up to the
-// smaller of the two sizes. Returns the new storage, after which `storage`
-// is gone; or nullptr when none can be had, and `storage` stays as it was.
-void* ResizeStorage(void* storage, std::size_t size) noexcept;
-
-// Gives back storage from AllocateStorage or ResizeStorage; nullptr is
-// ignored.
+// Gives back storage from AllocateStorage; nullptr is ignored.
 void ReleaseStorage(void* storage) noexcept;
 
 }  // namespace item_id

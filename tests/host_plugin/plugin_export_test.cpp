@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <string_view>
 
 #include "tests/support/guard_page_buffer.h"
+#include "tests/support/guarded_reply.h"
 
 namespace host_plugin {
 namespace {
@@ -62,6 +64,45 @@ TEST(ArgsTextTest, ReadsNoChunkPastThePageItsNulIsIn) {
 #if HOST_PLUGIN_SSE2
   ExpectNoReadPastThePageOfTheNul<ScanPath::kVector>("SSE2");
 #endif
+}
+
+// What a core saw of its inputs.
+struct SeenInputs {
+  std::string args;
+  int number = 0;
+};
+
+TEST(RunExportTest, ACoreThatWritesNoReplyLeavesTheBufferUntouched) {
+  test_support::GuardedReply reply;
+  char args[] = "Cloak";
+  SeenInputs seen;
+  const auto keep = [&seen](std::string_view text, int number) {
+    seen.args = text;
+    seen.number = number;
+  };
+  const auto refuse = [](std::string_view) { return CallOutcome::kNoStorage; };
+  RunExport(reply.Fresh(), keep, args, 7);
+  EXPECT_EQ(seen.args, "Cloak");
+  EXPECT_EQ(seen.number, 7);
+  EXPECT_TRUE(reply.Untouched());
+  RunExport(reply.Fresh(), refuse, args);
+  EXPECT_TRUE(reply.Untouched());
+}
+
+TEST(RunExportTest, ACoreThatWritesTakesTheReplysWriterAfterItsInputs) {
+  test_support::GuardedReply reply;
+  char args[] = "a;b";
+  const auto echo = [](std::string_view text, std::string_view command, ReplyWriter& writer) {
+    writer.Append(command);
+    writer.AppendHostSafe(text);
+    return CallOutcome::kDone;
+  };
+  RunExport(reply.Fresh(), echo, args, std::string_view("say "));
+  EXPECT_EQ(reply.Text(), "say a\\;b");
+  // A core that finds no storage has written nothing: the reply stays "".
+  const auto refuse = [](std::string_view, ReplyWriter&) { return CallOutcome::kNoStorage; };
+  RunExport(reply.Fresh(), refuse, args);
+  EXPECT_TRUE(reply.Untouched());
 }
 
 }  // namespace

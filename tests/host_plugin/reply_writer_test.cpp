@@ -18,7 +18,6 @@ TEST(ReplyWriterTest, TouchesNothingUntilItWritesAndTerminatesAfterEveryWrite) {
   ReplyWriter writer(buffer.Fresh(), 16);
   EXPECT_TRUE(writer.Append(""));
   writer.Truncate(0);
-  writer.Clear();
   EXPECT_TRUE(buffer.Untouched());
   EXPECT_TRUE(writer.Append("say "));
   EXPECT_EQ(buffer.Text(), "say ");

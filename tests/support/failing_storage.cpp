@@ -48,10 +48,6 @@ void* AllocateStorage(std::size_t size) noexcept {
   return test_support::Refuse() ? nullptr : std::malloc(size);
 }
 
-void* ResizeStorage(void* storage, std::size_t size) noexcept {
-  return test_support::Refuse() ? nullptr : std::realloc(storage, size);
-}
-
 void ReleaseStorage(void* storage) noexcept { std::free(storage); }
 
 }  // namespace item_id

@@ -12,7 +12,7 @@ namespace test_support {
 
 // While it lives, the `nth` request for storage from now (1 is the next)
 // is refused, and with `and_later` every request after it too. Requests are
-// AllocateStorage and ResizeStorage calls; giving storage back always works.
+// AllocateStorage calls; giving storage back always works.
 class StorageRefusal {
  public:
   StorageRefusal(std::size_t nth, bool and_later);
