@@ -416,8 +416,8 @@ void CheckSameBytes() {
   std::vector<Step> cycle = IdentifyCycle();
   RunAll(cycle);
   const std::string brief(reply);
-  if (brief != bench::kRunedLongswordBrief) {
-    Die("the identify cycle gives another brief", brief, bench::kRunedLongswordBrief);
+  if (brief != bench::kCycleReply) {
+    Die("the identify cycle gives another brief", brief, bench::kCycleReply);
   }
   bench::BriefBySnprintf(reply, kReplyCapacity);
   if (brief != reply) Die("the brief baseline writes other bytes", reply, brief);

@@ -173,14 +173,14 @@ int main(int argc, char** argv) {
     cycle_calls.push_back({call.export_name, call.args});
   }
   std::vector<Step> cycle = exports.MakeSteps(cycle_calls);
-  ReplyOf(cycle, "the identify cycle", bench::kRunedLongswordBrief);
+  ReplyOf(cycle, "the identify cycle", bench::kCycleReply);
   for (const auto& [print, what] :
        {std::pair<std::function<int()>, const char*>{
             [] { return bench::BriefBySnprintf(reply, kReplyCapacity); }, "MinGW-w64's snprintf"},
         {[msvcrt_snprintf] { return bench::BriefByPrint(msvcrt_snprintf, reply, kReplyCapacity); },
          "msvcrt's _snprintf"}}) {
     print();
-    if (std::string_view(reply) != bench::kRunedLongswordBrief) {
+    if (std::string_view(reply) != bench::kCycleReply) {
       Fail(std::string(what) + " writes other bytes: " + reply);
     }
   }

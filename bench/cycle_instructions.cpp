@@ -54,18 +54,18 @@ int main() {
     reply[0] = '\0';
     step.function(step.args.data(), reply);
   }
-  if (std::string_view(reply) != bench::kRunedLongswordBrief) {
+  if (std::string_view(reply) != bench::kCycleReply) {
     std::fprintf(stderr, "the identify cycle gives another brief: %s\n", reply);
     return 1;
   }
   bench::BriefBySnprintf(reply, kReplyCapacity);
-  if (std::string_view(reply) != bench::kRunedLongswordBrief) {
+  if (std::string_view(reply) != bench::kCycleReply) {
     std::fprintf(stderr, "the brief baseline writes other bytes: %s\n", reply);
     return 1;
   }
 
   CountedIdentifyCycles(cycle);
-  if (CountedSnprintfs() != kRuns * static_cast<int>(bench::kRunedLongswordBrief.size())) return 1;
+  if (CountedSnprintfs() != kRuns * static_cast<int>(bench::kCycleReply.size())) return 1;
   std::printf("runs %d\n", kRuns);
   return 0;
 }

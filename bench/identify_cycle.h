@@ -4,67 +4,53 @@
 #ifndef BENCH_IDENTIFY_CYCLE_H_
 #define BENCH_IDENTIFY_CYCLE_H_
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
+#include <iterator>
 #include <string_view>
+
+#include "tests/support/runed_longsword.h"
 
 namespace bench {
 
-// One export call as the host scripts make it: the export's name and its args.
-struct ExportCall {
-  const char* export_name;
-  const char* args;
-};
+using test_support::ExportCall;
+
+// The command that the cycle's ItemBrief says the brief with.
+inline constexpr std::string_view kCycleCommand = "say ";
 
 // The runed longsword as the host scripts feed it in: ItemClear, one setter
 // per captured property, then ItemBrief {say }.
-inline constexpr ExportCall kIdentifyCycle[] = {
-    {"ItemClear", ""},
-    {"ItemName", "a runed longsword"},
-    {"ItemLevel", "25"},
-    {"ItemLocations", "take wield"},
-    {"ItemAcap", "2"},
-    {"ItemDice", "3d6"},
-    {"ItemAffect", "HITROLL,2"},
-    {"ItemAffect", "DAMROLL,3"},
-    {"ItemAttributes", "ANTI_THIEF TWO_HANDED"},
-    {"ItemEffects", "ANTI-GOOD INVISIBLE"},
-    {"ItemCondition", "excellent"},
-    {"ItemType", "WEAPON"},
-    {"ItemValue", "850"},
-    {"ItemWeight", "12"},
-    {"ItemBrief", "say "},
-};
+inline constexpr auto kIdentifyCycle = [] {
+  std::array<ExportCall, std::size(test_support::kRunedLongswordSetters) + 2> cycle{};
+  cycle.front() = {"ItemClear", ""};
+  std::copy(std::begin(test_support::kRunedLongswordSetters),
+            std::end(test_support::kRunedLongswordSetters), cycle.begin() + 1);
+  cycle.back() = {"ItemBrief", kCycleCommand.data()};
+  return cycle;
+}();
 
-// The reply of the cycle's last call.
-inline constexpr std::string_view kRunedLongswordBrief =
-    "say a runed longsword: Lev(25) Loc(take wield) Ac(2) 3d6 hit(2) dam(3) !T 2H AG INV "
-    "Cond(excellent)";
+// The reply of the cycle's last call: the command, then the brief.
+inline constexpr auto kCycleReplyBytes = [] {
+  std::array<char, kCycleCommand.size() + test_support::kRunedLongswordBrief.size()> bytes{};
+  std::copy(kCycleCommand.begin(), kCycleCommand.end(), bytes.begin());
+  std::copy(test_support::kRunedLongswordBrief.begin(), test_support::kRunedLongswordBrief.end(),
+            bytes.begin() + kCycleCommand.size());
+  return bytes;
+}();
+inline constexpr std::string_view kCycleReply(kCycleReplyBytes.data(), kCycleReplyBytes.size());
 
-// The runed longsword's fields already split, as a baseline gets them.
-struct SplitFields {
-  const char* command = "say ";
-  const char* name = "a runed longsword";
-  const char* level = "25";
-  const char* locations = "take wield";
-  const char* acap = "2";
-  const char* dice_count = "3";
-  const char* dice_sides = "6";
-  const char* affect_name1 = "hit";
-  const char* affect_mod1 = "2";
-  const char* affect_name2 = "dam";
-  const char* affect_mod2 = "3";
-  const char* attributes = "!T 2H";
-  const char* effects = "AG INV";
-  const char* condition = "excellent";
-  const char* value = "850";
-  const char* weight = "12";
+// The runed longsword's fields already split, as a baseline gets them, and
+// the command.
+struct SplitFields : test_support::RunedLongswordFields {
+  const char* command = kCycleCommand.data();
 };
 
 // The split fields, read through a pointer the compiler cannot see through,
 // so that no baseline has its format folded into constants.
 const SplitFields& OpaqueSplitFields();
 
-// Writes kRunedLongswordBrief into `reply` (room for `capacity` bytes) with
+// Writes kCycleReply into `reply` (room for `capacity` bytes) with
 // one call of `print`, a function of snprintf's shape, from the split
 // fields. Returns what `print` returns.
 template <typename Print>

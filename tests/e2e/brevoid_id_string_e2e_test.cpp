@@ -12,7 +12,9 @@
 
 #include "host_plugin/plugin_export.h"
 #include "host_sim/command_parser.h"
+#include "tests/support/host_safe_form.h"
 #include "tests/support/loaded_plugin.h"
+#include "tests/support/runed_longsword.h"
 
 namespace {
 
@@ -28,37 +30,23 @@ void SetItem(const Calls& calls) {
   for (const auto& [name, args] : calls) EXPECT_EQ(Brevoid().Call(name, args), "") << name;
 }
 
-const Calls kRunedLongsword = {
-    {"ItemName", "a runed longsword"},
-    {"ItemLevel", "25"},
-    {"ItemLocations", "take wield"},
-    {"ItemAcap", "2"},
-    {"ItemDice", "3d6"},
-    {"ItemAffect", "HITROLL,2"},
-    {"ItemAffect", "DAMROLL,3"},
-    {"ItemAttributes", "ANTI_THIEF TWO_HANDED"},
-    {"ItemEffects", "ANTI-GOOD INVISIBLE"},
-    {"ItemCondition", "excellent"},
-    {"ItemType", "WEAPON"},
-    {"ItemValue", "850"},
-    {"ItemWeight", "12"},
-};
-constexpr std::string_view kRunedLongswordBrief =
-    "a runed longsword: Lev(25) Loc(take wield) Ac(2) 3d6 hit(2) dam(3) !T 2H AG INV "
-    "Cond(excellent)";
+using test_support::kRunedLongswordBrief;
 
-// The runed longsword without its affects, effects and condition.
-const Calls kPlainLongsword = {
-    {"ItemName", "a runed longsword"},
-    {"ItemLevel", "25"},
-    {"ItemLocations", "take wield"},
-    {"ItemAcap", "2"},
-    {"ItemDice", "3d6"},
-    {"ItemAttributes", "ANTI_THIEF TWO_HANDED"},
-    {"ItemType", "WEAPON"},
-    {"ItemValue", "850"},
-    {"ItemWeight", "12"},
-};
+// The runed longsword's setter calls; `plain` leaves out its affects,
+// effects and condition.
+Calls RunedLongsword(bool plain) {
+  Calls calls;
+  for (const test_support::ExportCall& call : test_support::kRunedLongswordSetters) {
+    const std::string_view name = call.export_name;
+    if (plain && (name == "ItemAffect" || name == "ItemEffects" || name == "ItemCondition")) {
+      continue;
+    }
+    calls.emplace_back(call.export_name, call.args);
+  }
+  return calls;
+}
+const Calls kRunedLongsword = RunedLongsword(false);
+const Calls kPlainLongsword = RunedLongsword(true);
 
 // Fails unless `reply` is as long as the capacity allows, give or take one
 // escape pair that did not fit, and does not end inside an escape pair of
@@ -68,19 +56,8 @@ void ExpectCutWhole(std::string_view reply, std::string_view prefix, std::string
   EXPECT_GE(reply.size(), kMaxReply - 1);
   ASSERT_EQ(reply.substr(0, prefix.size()), prefix);
   const std::string_view written = reply.substr(prefix.size());
-  EXPECT_EQ(escaped.substr(0, written.size()), written);
-  std::size_t unit_end = 0;
-  while (unit_end < written.size()) unit_end += escaped[unit_end] == '\\' ? 2 : 1;
-  EXPECT_EQ(unit_end, written.size()) << "the reply ends inside an escape pair";
-}
-
-std::string Escaped(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '{' || c == '}' || c == ';' || c == '@' || c == '\\') out.push_back('\\');
-    out.push_back(c);
-  }
-  return out;
+  EXPECT_EQ(test_support::WholeUnitsOf(escaped, written.size()), written)
+      << "the reply is no start of the field's form, or ends inside an escape pair";
 }
 
 struct BriefCase {
@@ -266,7 +243,7 @@ TEST(BrevoidIdStringE2eTest, LongFieldsAreCutAtTheCapacityWithoutSplittingAPair)
   for (const std::string* name :
        std::initializer_list<const std::string*>{&plain, &mixed, &semicolons}) {
     SetItem({{"ItemName", *name}});
-    const std::string escaped = Escaped(*name);
+    const std::string escaped = test_support::HostSafeForm(*name);
     ExpectCutWhole(Brevoid().Call("ItemBrief", "say "), "say ", escaped);
     ExpectCutWhole(Brevoid().Call("ItemCustom", "say %n%n"), "say ", escaped);
     const std::string letters(std::min<std::size_t>(4999, kMaxReply / 2), 'x');
@@ -276,7 +253,8 @@ TEST(BrevoidIdStringE2eTest, LongFieldsAreCutAtTheCapacityWithoutSplittingAPair)
   for (std::size_t offset = 0; offset < 4; ++offset) {
     SetItem({{"ItemName", semicolons}});
     const std::string command = "say " + std::string(offset, 'x');
-    ExpectCutWhole(Brevoid().Call("ItemBrief", command), command, Escaped(semicolons));
+    ExpectCutWhole(Brevoid().Call("ItemBrief", command), command,
+                   test_support::HostSafeForm(semicolons));
   }
 }
 

@@ -14,6 +14,8 @@
 namespace host_plugin {
 namespace {
 
+using test_support::WholeUnitsOf;
+
 struct EscapeCase {
   std::string_view text;
   std::string_view escaped;
@@ -49,18 +51,6 @@ TEST(HostSafeTest, EscapesTheHostsSpecialBytesALeadingSlashAndBreaksNoLine) {
     EXPECT_EQ(reply.Text(), "prefix:" + std::string(c.escaped)) << "text: " << c.text;
     EXPECT_EQ(HostSafeLength(c.text), c.escaped.size()) << "text: " << c.text;
   }
-}
-
-// The first units of `form`, a host-safe form, that fit `room` bytes: an
-// escape pair is one unit.
-std::string WholeUnitsOf(const std::string& form, std::size_t room) {
-  std::size_t kept = 0;
-  while (kept < form.size()) {
-    const std::size_t unit = form[kept] == kHostEscape ? 2 : 1;
-    if (kept + unit > room) break;
-    kept += unit;
-  }
-  return form.substr(0, kept);
 }
 
 // Long texts go 32 or 16 bytes at a time where the processor allows, the

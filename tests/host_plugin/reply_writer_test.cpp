@@ -71,16 +71,11 @@ TEST(ReplyWriterTest, CutsRunsOfBackslashesByTheirUnitsFromTheStart) {
       std::string text;
       for (std::size_t i = 0; i < length; ++i) text += (bits >> i & 1) ? '\\' : 'a';
       for (std::size_t room = 0; room <= length; ++room) {
-        std::size_t kept = 0;
-        while (kept < text.size()) {
-          const std::size_t unit = text[kept] == '\\' && kept + 1 < text.size() ? 2 : 1;
-          if (kept + unit > room) break;
-          kept += unit;
-        }
         GuardedReply buffer(room + 1);
         ReplyWriter writer(buffer.Fresh(), room + 1);
         writer.Append(text);
-        EXPECT_EQ(buffer.Text(), text.substr(0, kept)) << "'" << text << "' in " << room;
+        EXPECT_EQ(buffer.Text(), test_support::WholeUnitsOf(text, room))
+            << "'" << text << "' in " << room;
       }
     }
   }
@@ -174,12 +169,20 @@ TEST(ReplyWriterTest, KnowsTheParityOfItsTrailingBackslashesAtEveryStep) {
   };
   const std::vector<std::vector<Step>> sequences = {
       {{Step::kAppend, "say \\"}, {Step::kHostSafe, "\\"}, {Step::kHostSafe, ";x"}},
-      {{Step::kAppend, "\\"}, {Step::kAppend, "\\"}, {Step::kAppend, "\\\\\\"},
+      {{Step::kAppend, "\\"},
+       {Step::kAppend, "\\"},
+       {Step::kAppend, "\\\\\\"},
        {Step::kHostSafe, "{"}},
-      {{Step::kAppend, "a\\\\\\"}, {Step::kTruncate, "", 3}, {Step::kHostSafe, "@"},
-       {Step::kTruncate, "", 2}, {Step::kHostSafe, "}"}},
-      {{Step::kAppend, "x"}, {Step::kHostSafe, "\\"}, {Step::kAppend, "\\"},
-       {Step::kHostSafe, ""}, {Step::kHostSafe, "\\"}},
+      {{Step::kAppend, "a\\\\\\"},
+       {Step::kTruncate, "", 3},
+       {Step::kHostSafe, "@"},
+       {Step::kTruncate, "", 2},
+       {Step::kHostSafe, "}"}},
+      {{Step::kAppend, "x"},
+       {Step::kHostSafe, "\\"},
+       {Step::kAppend, "\\"},
+       {Step::kHostSafe, ""},
+       {Step::kHostSafe, "\\"}},
       // Cut at the end of the reply: the parity of what was kept.
       {{Step::kAppend, std::string(20, 'a')}, {Step::kAppend, "\\\\\\\\\\\\\\\\"}},
       {{Step::kAppend, std::string(20, 'a')}, {Step::kHostSafe, std::string(10, '\\')}},

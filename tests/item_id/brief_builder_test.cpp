@@ -10,6 +10,7 @@
 #include "item_id/id_state.h"
 #include "tests/support/guarded_reply.h"
 #include "tests/support/host_safe_form.h"
+#include "tests/support/runed_longsword.h"
 
 namespace item_id {
 namespace {
@@ -19,27 +20,31 @@ using host_plugin::ReplyWriter;
 using Fields = std::vector<std::pair<ItemField, std::string_view>>;
 using Abbrs = std::vector<std::pair<std::string_view, std::string_view>>;
 
-const Fields kRunedLongsword = {
-    {F::kName, "a runed longsword"},
-    {F::kLevel, "25"},
-    {F::kLocations, "take wield"},
-    {F::kAcap, "2"},
-    {F::kDiceCount, "3"},
-    {F::kDiceSides, "6"},
-    {F::kAffectName1, "hit"},
-    {F::kAffectMod1, "2"},
-    {F::kAffectName2, "dam"},
-    {F::kAffectMod2, "3"},
-    {F::kAttributes, "!T 2H"},
-    {F::kEffects, "AG INV"},
-    {F::kCondition, "excellent"},
-    {F::kType, "WEAPON"},
-    {F::kValue, "850"},
-    {F::kWeight, "12"},
-};
-constexpr std::string_view kRunedLongswordBrief =
-    "a runed longsword: Lev(25) Loc(take wield) Ac(2) 3d6 hit(2) dam(3) !T 2H AG INV "
-    "Cond(excellent)";
+using test_support::kRunedLongswordBrief;
+
+// The runed longsword's fields as its setters store them.
+Fields RunedLongsword() {
+  const test_support::RunedLongswordFields f;
+  return {
+      {F::kName, f.name},
+      {F::kLevel, f.level},
+      {F::kLocations, f.locations},
+      {F::kAcap, f.acap},
+      {F::kDiceCount, f.dice_count},
+      {F::kDiceSides, f.dice_sides},
+      {F::kAffectName1, f.affect_name1},
+      {F::kAffectMod1, f.affect_mod1},
+      {F::kAffectName2, f.affect_name2},
+      {F::kAffectMod2, f.affect_mod2},
+      {F::kAttributes, f.attributes},
+      {F::kEffects, f.effects},
+      {F::kCondition, f.condition},
+      {F::kType, f.type},
+      {F::kValue, f.value},
+      {F::kWeight, f.weight},
+  };
+}
+const Fields kRunedLongsword = RunedLongsword();
 
 void Fill(IdState& state, const Fields& fields) {
   for (const auto& [f, text] : fields) ASSERT_TRUE(state.field(f).assign(text));

@@ -14,6 +14,7 @@
 #include "item_id/brief_builder.h"
 #include "item_id/id_state.h"
 #include "tests/support/guarded_reply.h"
+#include "tests/support/runed_longsword.h"
 
 namespace item_id {
 namespace {
@@ -24,16 +25,17 @@ using test_support::GuardedReply;
 
 // The runed longsword without its affects, effects and condition.
 void FillRunedLongsword(IdState& state) {
-  ASSERT_TRUE(state.field(F::kName).assign("a runed longsword"));
-  ASSERT_TRUE(state.field(F::kLevel).assign("25"));
-  ASSERT_TRUE(state.field(F::kLocations).assign("take wield"));
-  ASSERT_TRUE(state.field(F::kAcap).assign("2"));
-  ASSERT_TRUE(state.field(F::kDiceCount).assign("3"));
-  ASSERT_TRUE(state.field(F::kDiceSides).assign("6"));
-  ASSERT_TRUE(state.field(F::kAttributes).assign("!T 2H"));
-  ASSERT_TRUE(state.field(F::kType).assign("WEAPON"));
-  ASSERT_TRUE(state.field(F::kValue).assign("850"));
-  ASSERT_TRUE(state.field(F::kWeight).assign("12"));
+  const test_support::RunedLongswordFields f;
+  ASSERT_TRUE(state.field(F::kName).assign(f.name));
+  ASSERT_TRUE(state.field(F::kLevel).assign(f.level));
+  ASSERT_TRUE(state.field(F::kLocations).assign(f.locations));
+  ASSERT_TRUE(state.field(F::kAcap).assign(f.acap));
+  ASSERT_TRUE(state.field(F::kDiceCount).assign(f.dice_count));
+  ASSERT_TRUE(state.field(F::kDiceSides).assign(f.dice_sides));
+  ASSERT_TRUE(state.field(F::kAttributes).assign(f.attributes));
+  ASSERT_TRUE(state.field(F::kType).assign(f.type));
+  ASSERT_TRUE(state.field(F::kValue).assign(f.value));
+  ASSERT_TRUE(state.field(F::kWeight).assign(f.weight));
 }
 
 std::string Format(const IdState& state, std::string_view format,

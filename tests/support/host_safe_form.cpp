@@ -15,4 +15,14 @@ std::string HostSafeForm(std::string_view text) {
   return out;
 }
 
+std::string_view WholeUnitsOf(std::string_view text, std::size_t room) {
+  std::size_t kept = 0;
+  while (kept < text.size()) {
+    const std::size_t unit = text[kept] == '\\' && kept + 1 < text.size() ? 2 : 1;
+    if (kept + unit > room) break;
+    kept += unit;
+  }
+  return text.substr(0, kept);
+}
+
 }  // namespace test_support
