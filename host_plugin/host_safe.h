@@ -307,14 +307,17 @@ namespace internal {
 // the middle and the last. REQUIRES: size > 0, and bytes[0] is written as
 // it is.
 [[gnu::always_inline]] inline bool AllHostAsIs(const char* bytes, std::size_t size) {
-  if (size < 4) return IsHostAsIs(bytes[size / 2]) & IsHostAsIs(bytes[size - 1]);
-  const auto four_as_is = [bytes](std::size_t at) {
-    return IsHostAsIs(bytes[at]) & IsHostAsIs(bytes[at + 1]) & IsHostAsIs(bytes[at + 2]) &
-           IsHostAsIs(bytes[at + 3]);
+  // The bytes' flags are combined as numbers, not tested one by one.
+  const auto flag = [bytes](std::size_t at) {
+    return static_cast<unsigned>(IsHostAsIs(bytes[at]));
   };
-  bool as_is = four_as_is(size - 4);
+  if (size < 4) return (flag(size / 2) & flag(size - 1)) != 0;
+  const auto four_as_is = [&flag](std::size_t at) {
+    return flag(at) & flag(at + 1) & flag(at + 2) & flag(at + 3);
+  };
+  unsigned as_is = four_as_is(size - 4);
   for (std::size_t at = 0; at + 4 < size; at += 4) as_is &= four_as_is(at);
-  return as_is;
+  return as_is != 0;
 }
 
 // True iff the `size` bytes at `bytes`, the first of them as it is, are all
