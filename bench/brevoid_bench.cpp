@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -488,70 +489,87 @@ void PrintAllocationLine(const std::string& what, double allocations) {
 // name the table lacks, and word lists of known and unknown words), the two
 // ID strings, the listings of the default tables, an edit that changes an
 // entry (to the text it has, so the tables stay as they are), and the
-// texts of Version, Info and Help.
+// texts of Version, Info and Help. Every export of Brevoid.def has one, or
+// this does not build.
 struct WarmCall {
-  const char* export_name;
-  std::string args;
+  std::string_view export_name;
+  std::string_view args;
   const char* label = nullptr;  // when the args are too long to print
 };
 
-const std::vector<WarmCall>& WarmCalls() {
-  static const std::vector<WarmCall> calls = {
-      {"ItemClear", ""},
-      {"ItemName", "a runed longsword"},
-      {"ItemLevel", "25"},
-      {"ItemAcap", "2"},
-      {"ItemCondition", "excellent"},
-      {"ItemType", "WEAPON"},
-      {"ItemValue", "850"},
-      {"ItemWeight", "12"},
-      {"ItemSpellLevel", "30"},
-      {"ItemSpellName", "sanctuary armor"},
-      {"ItemCharges", "5,10"},
-      {"ItemLocations", "take wield"},
-      {"ItemDice", "3d6"},
-      {"ItemAffect", "HITROLL,2"},
-      {"ItemAffect", "SAVING_PARALYSIS,-2"},
-      {"ItemAttributes", "ANTI_THIEF TWO_HANDED"},
-      {"ItemAttributes", "ANTI_THIEF GLOWING_RUNES_OF_WARDING BLESSED_BY_THE_OLD_GODS"},
-      {"ItemEffects", "ANTI-GOOD INVISIBLE"},
-      {"ItemEffects", "INVISIBLE SHIMMERING_AURA_OF_FROST HUMMING_WITH_POWER"},
-      {"ItemBrief", "say "},
-      {"ItemCustom", "say %n: %l %L %a "},
-      {"ItemCustom", std::string(kPlainFormatSize, 'x'), "ItemCustom {x...} (5000 bytes)"},
-      {"Abbr", ""},
-      {"Effects", ""},
-      {"Affects", ""},
-      {"Attributes", ""},
-      {"Abbr", "Level,Lev"},
-      {"Affects", "HITROLL,hit"},
-      {"Version", ""},
-      {"CallbackAddress", ""},
-      {"Info", ""},
-      {"Help", ""},
-      {"Help", "Data"},
-      {"Help", "ItemCustom"},
-  };
-  return calls;
+constexpr auto kPlainFormat = [] {
+  std::array<char, kPlainFormatSize> format{};
+  format.fill('x');
+  return format;
+}();
+
+constexpr WarmCall kWarmCalls[] = {
+    {"ItemClear", ""},
+    {"ItemName", "a runed longsword"},
+    {"ItemLevel", "25"},
+    {"ItemAcap", "2"},
+    {"ItemCondition", "excellent"},
+    {"ItemType", "WEAPON"},
+    {"ItemValue", "850"},
+    {"ItemWeight", "12"},
+    {"ItemSpellLevel", "30"},
+    {"ItemSpellName", "sanctuary armor"},
+    {"ItemCharges", "5,10"},
+    {"ItemLocations", "take wield"},
+    {"ItemDice", "3d6"},
+    {"ItemAffect", "HITROLL,2"},
+    {"ItemAffect", "SAVING_PARALYSIS,-2"},
+    {"ItemAttributes", "ANTI_THIEF TWO_HANDED"},
+    {"ItemAttributes", "ANTI_THIEF GLOWING_RUNES_OF_WARDING BLESSED_BY_THE_OLD_GODS"},
+    {"ItemEffects", "ANTI-GOOD INVISIBLE"},
+    {"ItemEffects", "INVISIBLE SHIMMERING_AURA_OF_FROST HUMMING_WITH_POWER"},
+    {"ItemBrief", "say "},
+    {"ItemCustom", "say %n: %l %L %a "},
+    {"ItemCustom", std::string_view(kPlainFormat.data(), kPlainFormat.size()),
+     "ItemCustom {x...} (5000 bytes)"},
+    {"Abbr", ""},
+    {"Effects", ""},
+    {"Affects", ""},
+    {"Attributes", ""},
+    {"Abbr", "Level,Lev"},
+    {"Affects", "HITROLL,hit"},
+    {"Version", ""},
+    {"CallbackAddress", ""},
+    {"Info", ""},
+    {"Help", ""},
+    {"Help", "Data"},
+    {"Help", "ItemCustom"},
+};
+
+constexpr bool HasWarmCall(std::string_view export_name) {
+  for (const WarmCall& call : kWarmCalls) {
+    if (call.export_name == export_name) return true;
+  }
+  return false;
 }
+#define DEF_EXPORT(name) \
+  static_assert(HasWarmCall(#name), "Brevoid's export " #name " has no warm call in kWarmCalls");
+#include "brevoid_exports.inc"
+#undef DEF_EXPORT
 
 // Each call runs after the identify cycle of the runed longsword, once to warm it, then
 // kCountedCalls times counted.
 void PrintWarmAllocations() {
   constexpr int kCountedCalls = 100;
   std::vector<Step> cycle = IdentifyCycle();
-  for (const WarmCall& call : WarmCalls()) {
+  for (const WarmCall& call : kWarmCalls) {
     RunAll(cycle);
-    Step step{LinkedExport(call.export_name), call.args};
+    Step step{LinkedExport(call.export_name), std::string(call.args)};
     step.Run();
     const std::size_t allocations_before = bench::AllocationCount();
     for (int i = 0; i < kCountedCalls; ++i) step.Run();
     const double allocations =
         static_cast<double>(bench::AllocationCount() - allocations_before) / kCountedCalls;
-    PrintAllocationLine(call.label != nullptr
-                            ? std::string(call.label)
-                            : std::string(call.export_name) + " {" + call.args + "}",
-                        allocations);
+    PrintAllocationLine(
+        call.label != nullptr
+            ? std::string(call.label)
+            : std::string(call.export_name).append(" {").append(call.args).append("}"),
+        allocations);
   }
 }
 

@@ -14,19 +14,9 @@
 #include "player_remote/player_platform.h"
 #include "player_remote/player_remote.h"
 
-HOST_PLUGIN_EXPORT(Version);
-HOST_PLUGIN_EXPORT(CallbackAddress);
-HOST_PLUGIN_EXPORT(Info);
-HOST_PLUGIN_EXPORT(Help);
-HOST_PLUGIN_EXPORT(Play);
-HOST_PLUGIN_EXPORT(Pause);
-HOST_PLUGIN_EXPORT(Stop);
-HOST_PLUGIN_EXPORT(Prev);
-HOST_PLUGIN_EXPORT(Next);
-HOST_PLUGIN_EXPORT(VolUp);
-HOST_PLUGIN_EXPORT(VolDown);
-HOST_PLUGIN_EXPORT(Mute);
-HOST_PLUGIN_EXPORT(TrackInfo);
+#define DEF_EXPORT(name) HOST_PLUGIN_EXPORT(name);
+#include "tunok_exports.inc"
+#undef DEF_EXPORT
 
 namespace {
 
@@ -85,20 +75,11 @@ struct ExportCall {
   ExportFunction* function;
 };
 
+// Every export of Tunok.def, with no player running.
 constexpr ExportCall kExportCalls[] = {
-    {"Version {}", &Version},
-    {"CallbackAddress {}", &CallbackAddress},
-    {"Info {}", &Info},
-    {"Help {}", &Help},
-    {"Play {}", &Play},
-    {"Pause {}", &Pause},
-    {"Stop {}", &Stop},
-    {"Prev {}", &Prev},
-    {"Next {}", &Next},
-    {"VolUp {}", &VolUp},
-    {"VolDown {}", &VolDown},
-    {"Mute {}", &Mute},
-    {"TrackInfo {} (no player)", &TrackInfo},
+#define DEF_EXPORT(name) {#name " {}", &name},
+#include "tunok_exports.inc"
+#undef DEF_EXPORT
 };
 
 }  // namespace

@@ -5,7 +5,8 @@
 //
 //   [selector byte] [repeat byte] [args bytes ...] NUL (or the input's end)
 //
-// The selector picks an export from kBehaviours (modulo their number); the
+// The selector picks an export by its place in kBrevoidExportKinds
+// (tests/support/brevoid_export_kinds.h, modulo their number); the
 // args bytes are repeated 1 + (repeat & 0x3F) times, 64 times that when
 // bit 0x40 is set, so that long texts, up to and past the reply's capacity,
 // cost few input bytes.
@@ -34,11 +35,12 @@
 #include "host_plugin/plugin_export.h"
 #include "host_sim/command_parser.h"
 #include "item_id/id_state.h"
+#include "tests/support/brevoid_export_kinds.h"
 #include "tests/support/guard_page_buffer.h"
 
-#define BREVOID_EXPORT(name) HOST_PLUGIN_EXPORT(name);
+#define DEF_EXPORT(name) HOST_PLUGIN_EXPORT(name);
 #include "brevoid_exports.inc"
-#undef BREVOID_EXPORT
+#undef DEF_EXPORT
 
 namespace {
 
@@ -48,61 +50,14 @@ struct NamedExport {
 };
 
 constexpr NamedExport kExports[] = {
-#define BREVOID_EXPORT(name) {#name, &name},
+#define DEF_EXPORT(name) {#name, &name},
 #include "brevoid_exports.inc"
-#undef BREVOID_EXPORT
+#undef DEF_EXPORT
 };
 
-// Where an export's argument comes from.
-enum class Source {
-  kCaptured,     // the game's text, any bytes
-  kPlayerTyped,  // the player's own text: backslashes, no { } ; @, CR or LF
-};
-
-// What an export's reply must be.
-enum class Reply {
-  kNone,       // the buffer stays exactly as the host handed it over
-  kTable,      // empty args: one /showme listing; otherwise an edit, no reply
-  kBrief,      // args, then the brief ID string: one game command
-  kCustom,     // the formatted ID string: at most one game command
-  kShowme,     // one /showme command (help, info)
-  kPlainLine,  // one line the host shows and does not run (version)
-};
-
-struct Behaviour {
-  std::string_view name;
-  Source source;
-  Reply reply;
-};
-
-constexpr Behaviour kBehaviours[] = {
-    {"ItemClear", Source::kCaptured, Reply::kNone},
-    {"ItemCondition", Source::kCaptured, Reply::kNone},
-    {"ItemAffect", Source::kCaptured, Reply::kNone},
-    {"ItemAcap", Source::kCaptured, Reply::kNone},
-    {"ItemAttributes", Source::kCaptured, Reply::kNone},
-    {"ItemDice", Source::kCaptured, Reply::kNone},
-    {"ItemLocations", Source::kCaptured, Reply::kNone},
-    {"ItemType", Source::kCaptured, Reply::kNone},
-    {"ItemEffects", Source::kCaptured, Reply::kNone},
-    {"ItemName", Source::kCaptured, Reply::kNone},
-    {"ItemLevel", Source::kCaptured, Reply::kNone},
-    {"ItemWeight", Source::kCaptured, Reply::kNone},
-    {"ItemValue", Source::kCaptured, Reply::kNone},
-    {"ItemSpellLevel", Source::kCaptured, Reply::kNone},
-    {"ItemSpellName", Source::kCaptured, Reply::kNone},
-    {"ItemCharges", Source::kCaptured, Reply::kNone},
-    {"ItemBrief", Source::kPlayerTyped, Reply::kBrief},
-    {"ItemCustom", Source::kPlayerTyped, Reply::kCustom},
-    {"Abbr", Source::kPlayerTyped, Reply::kTable},
-    {"Effects", Source::kPlayerTyped, Reply::kTable},
-    {"Affects", Source::kPlayerTyped, Reply::kTable},
-    {"Attributes", Source::kPlayerTyped, Reply::kTable},
-    {"Version", Source::kCaptured, Reply::kPlainLine},
-    {"CallbackAddress", Source::kCaptured, Reply::kNone},
-    {"Info", Source::kCaptured, Reply::kShowme},
-    {"Help", Source::kCaptured, Reply::kShowme},
-};
+using Source = test_support::ArgsSource;
+using Reply = test_support::BrevoidReply;
+using Behaviour = test_support::BrevoidExportKind;
 
 // Repetition makes texts past the reply's capacity, but only a few per
 // input: every ItemBrief goes over all the fields, and long ones in every
@@ -352,25 +307,12 @@ class Session {
   bool untouched_ = false;
 };
 
-const Behaviour* BehaviourOf(std::string_view name) {
-  for (const Behaviour& b : kBehaviours) {
-    if (b.name == name) return &b;
-  }
-  return nullptr;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  for (const NamedExport& e : kExports) {
-    if (BehaviourOf(e.name) == nullptr) {
-      std::fprintf(stderr, "export %.*s has no expected reply in the fuzz driver\n",
-                   static_cast<int>(e.name.size()), e.name.data());
-      std::abort();
-    }
-  }
-  // Selectors follow kBehaviours, whose order stays put as exports are added.
-  for (const Behaviour& b : kBehaviours) {
+  // Selectors follow the kinds' order, which stays put as exports are
+  // added; every export has a kind, or this does not build.
+  for (const Behaviour& b : test_support::kBrevoidExportKinds) {
     for (const NamedExport& e : kExports) {
       if (e.name == b.name) Driven().push_back({e, b});
     }

@@ -3,19 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "tests/support/brevoid_export_kinds.h"
 #include "tests/support/loaded_plugin.h"
 
 namespace {
 
 using test_support::Brevoid;
 
-const char* const kSetters[] = {
-    "ItemClear",      "ItemCondition",  "ItemAffect",    "ItemAcap",
-    "ItemAttributes", "ItemDice",       "ItemLocations", "ItemType",
-    "ItemEffects",    "ItemName",       "ItemLevel",     "ItemWeight",
-    "ItemValue",      "ItemSpellLevel", "ItemSpellName", "ItemCharges",
-};
+// The exports that never reply: the setters, ItemClear and CallbackAddress.
+const std::vector<std::string> kSetters =
+    test_support::BrevoidExportsReplying(test_support::BrevoidReply::kNone);
 
 // Every byte but NUL, then a long run with the host's special bytes.
 std::string HostileArgument(std::size_t length) {
@@ -26,7 +26,7 @@ std::string HostileArgument(std::size_t length) {
 }
 
 TEST(BrevoidE2eTest, SettersAreExportedAndLeaveTheReplyEmpty) {
-  for (const char* name : kSetters) {
+  for (const std::string& name : kSetters) {
     EXPECT_EQ(Brevoid().Call(name, "HITROLL,+2 2d6"), "") << name;
   }
 }
@@ -34,7 +34,7 @@ TEST(BrevoidE2eTest, SettersAreExportedAndLeaveTheReplyEmpty) {
 TEST(BrevoidE2eTest, HostileArgumentsCrashNothingAndLeaveTheReplyEmpty) {
   for (std::size_t length : {std::size_t{0}, std::size_t{300}, std::size_t{200000}}) {
     const std::string hostile = HostileArgument(length);
-    for (const char* name : kSetters) {
+    for (const std::string& name : kSetters) {
       EXPECT_EQ(Brevoid().Call(name, hostile), "") << name << " with " << length << " bytes";
     }
   }

@@ -4,24 +4,25 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "player_remote/info_settings.h"
 #include "tests/support/host_safe_form.h"
 #include "tests/support/loaded_plugin.h"
+#include "tests/support/tunok_export_kinds.h"
 
 namespace {
 
 using test_support::HostSafeForm;
 using test_support::Tunok;
 
-const char* const kCommands[] = {
-    "Play", "Pause", "Stop", "Prev", "Next", "VolUp", "VolDown", "Mute",
-};
+const std::vector<std::string> kCommands =
+    test_support::TunokExportsOf(test_support::TunokKind::kPlayerCommand);
 
 const char* const kArgs[] = {"", "Play", "};/quit @AnsiBold() \\"};
 
 TEST(TunokE2eTest, CommandsWithoutAPlayerLeaveTheReplyEmpty) {
-  for (const char* name : kCommands) {
+  for (const std::string& name : kCommands) {
     for (const char* args : kArgs) {
       EXPECT_EQ(Tunok().Call(name, args), "") << name << " '" << args << "'";
     }

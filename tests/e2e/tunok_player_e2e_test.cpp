@@ -16,10 +16,13 @@
 #include "player_remote/player_platform.h"
 #include "tests/player_remote/standin_playlist.h"
 #include "tests/support/loaded_plugin.h"
+#include "tests/support/tunok_export_kinds.h"
 
 namespace {
 
 using test_support::LoadedPlugin;
+using test_support::TunokExportsOf;
+using test_support::TunokKind;
 
 constexpr char kLogFile[] = "standin_player_messages.txt";
 
@@ -152,8 +155,7 @@ TEST(TunokPlayerE2eTest, WithThePlayerClosedCommandsDoNothing) {
   player.Close();
   ASSERT_EQ(FindWindowA("Winamp v1.x", nullptr), nullptr);
 
-  for (const char* command :
-       {"Play", "Pause", "Stop", "Prev", "Next", "VolUp", "VolDown", "Mute"}) {
+  for (const std::string& command : TunokExportsOf(TunokKind::kPlayerCommand)) {
     EXPECT_EQ(tunok.Call(command), "") << command;
   }
   EXPECT_EQ(tunok.Call("TrackInfo"), TrackReport(""));
@@ -178,12 +180,15 @@ TEST(TunokPlayerE2eTest, AHungPlayerHoldsNoCallPastTheBound) {
   // One message each, the track report's second request never sent, and
   // time for the player's scheduling on a loaded machine.
   const auto bound = std::chrono::milliseconds(player_remote::kAnswerTimeoutMs + 400);
-  for (const char* command :
-       {"Play", "Pause", "Stop", "Prev", "Next", "VolUp", "VolDown", "Mute", "TrackInfo"}) {
+  std::vector<std::string> commands = TunokExportsOf(TunokKind::kPlayerCommand);
+  for (const std::string& report : TunokExportsOf(TunokKind::kTrackReport)) {
+    commands.push_back(report);
+  }
+  for (const std::string& command : commands) {
     const Clock::time_point start = Clock::now();
     const std::string reply = tunok.Call(command);
     const auto took = Clock::now() - start;
-    EXPECT_EQ(reply, command == std::string("TrackInfo") ? TrackReport("") : "") << command;
+    EXPECT_EQ(reply, command == "TrackInfo" ? TrackReport("") : "") << command;
     EXPECT_LE(took, bound) << command << " took "
                            << std::chrono::duration_cast<std::chrono::milliseconds>(took).count()
                            << " ms";
