@@ -6,8 +6,10 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "item_id/info_settings.h"
+#include "tests/support/text_lengths.h"
 #include "tests/support/host_safe_form.h"
 #include "tests/support/loaded_plugin.h"
 
@@ -39,26 +41,23 @@ std::string Row(std::string_view key, std::string_view abbr) {
 TEST(BrevoidTablesE2eTest, ListingsAndFixedTextsHaveTheirLengths) {
   const std::size_t settings = test_support::HostSafeForm(BREVOID_AUTHOR).size() +
                                test_support::HostSafeForm(BREVOID_CONTACT).size();
-  const struct {
-    const char* name;
-    const char* args;
+  struct Case {
+    std::string name;
+    std::string_view args;
     std::size_t length;
-  } cases[] = {
-      {"Abbr", "", 250},
-      {"Version", "", 49},
-      {"Version", "anything", 49},
-      {"Info", "", 93 + settings},
-      {"Help", "", 465},
-      {"Help", "no such keyword", 72},
-      {"Help", "Info", BREVOID_INFO_SETTINGS_FIXED_BYTES + settings},
-      {"Help", "Abbr", 277},
-      {"Help", "Effects", 324},
-      {"Help", "Affects", 323},
-      {"Help", "Attributes", 346},
-      {"Help", "ItemCustom", 1027},
-      {"Help", "Data", 1229},
   };
-  for (const auto& c : cases) {
+  std::vector<Case> cases = {
+      {"Abbr", "", 250},
+      {"Version", "", test_support::kBrevoidVersionLength},
+      {"Version", "anything", test_support::kBrevoidVersionLength},
+      {"Info", "", test_support::kBrevoidInfoFixedLength + settings},
+      {"Help", "no such keyword", test_support::kBrevoidUnknownTopicLength},
+      {"Help", "Info", BREVOID_INFO_SETTINGS_FIXED_BYTES + settings},
+  };
+  for (const auto& [topic, length] : test_support::kBrevoidHelpLengths) {
+    cases.push_back({"Help", topic, length});
+  }
+  for (const Case& c : cases) {
     EXPECT_EQ(Brevoid().Call(c.name, c.args).size(), c.length) << c.name << " '" << c.args << "'";
   }
   EXPECT_TRUE(Brevoid().Call("Info").ends_with("\n}"));

@@ -9,6 +9,7 @@
 #include "player_remote/info_settings.h"
 #include "tests/support/host_safe_form.h"
 #include "tests/support/loaded_plugin.h"
+#include "tests/support/text_lengths.h"
 #include "tests/support/tunok_export_kinds.h"
 
 namespace {
@@ -41,7 +42,8 @@ TEST(TunokE2eTest, FixedTextsIgnoreArgs) {
       "\n    Purpose: WinAmp Interface for Gloamery.\n      Email: " + HostSafeForm(TUNOK_CONTACT) +
       "\n";
   for (const char* args : kArgs) {
-    EXPECT_EQ(Tunok().Call("Help", args).size(), 609u) << "'" << args << "'";
+    EXPECT_EQ(Tunok().Call("Help", args).size(), test_support::kTunokHelpLength)
+        << "'" << args << "'";
     EXPECT_EQ(Tunok().Call("Version", args),
               "1.0 - Call dll function \x1b[1;36mHelp\x1b[0m for info.")
         << "'" << args << "'";

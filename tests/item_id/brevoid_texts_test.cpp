@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "item_id/info_settings.h"
+#include "tests/support/text_lengths.h"
 #include "tests/support/guarded_reply.h"
 #include "tests/support/host_safe_form.h"
 
@@ -44,28 +45,22 @@ std::size_t SettingsLength() {
 }
 
 TEST(BrevoidTextsTest, ReplyLengths) {
-  const struct {
-    std::string_view args;
-    std::size_t length;
-  } cases[] = {
-      {"", 465},           {"Abbr", 277},
-      {"Effects", 324},    {"Affects", 323},
-      {"Attributes", 346}, {"ItemCustom", 1027},
-      {"Data", 1229},      {"abbr", 72},
-      {" Abbr", 72},       {"Abbr ", 72},
-      {"ItemLevel", 72},   {"Info", BREVOID_INFO_SETTINGS_FIXED_BYTES + SettingsLength()},
-      {"info", 72},        {"%s%n", 72},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(Help(c.args).size(), c.length) << "'" << c.args << "'";
+  for (const auto& [topic, length] : test_support::kBrevoidHelpLengths) {
+    EXPECT_EQ(Help(topic).size(), length) << "'" << topic << "'";
   }
-  EXPECT_EQ(Info().size(), 93 + SettingsLength());
+  // Keywords match whole and exactly.
+  for (std::string_view unknown : {"abbr", " Abbr", "Abbr ", "ItemLevel", "info", "%s%n"}) {
+    EXPECT_EQ(Help(unknown).size(), test_support::kBrevoidUnknownTopicLength)
+        << "'" << unknown << "'";
+  }
+  EXPECT_EQ(Help("Info").size(), BREVOID_INFO_SETTINGS_FIXED_BYTES + SettingsLength());
+  EXPECT_EQ(Info().size(), test_support::kBrevoidInfoFixedLength + SettingsLength());
 }
 
 TEST(BrevoidTextsTest, VersionLineIsExact) {
   const std::string version = Written([](ReplyWriter& w) { WriteVersion(w); });
   EXPECT_EQ(version, "3.3 - Call dll function \x1b[1;36mHelp\x1b[0m for info.");
-  EXPECT_EQ(version.size(), 49u);
+  EXPECT_EQ(version.size(), test_support::kBrevoidVersionLength);
 }
 
 TEST(BrevoidTextsTest, InfoAndItsTopicNameTheSameSettings) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tests/support/guarded_reply.h"
+#include "tests/support/text_lengths.h"
 
 namespace player_remote {
 namespace {
@@ -35,9 +36,9 @@ std::string Written(Write write) {
 
 TEST(TunokTextsTest, HelpAndVersionAreExact) {
   EXPECT_EQ(Written(WriteHelp), kHelp);
-  EXPECT_EQ(kHelp.size(), 609u);
+  EXPECT_EQ(kHelp.size(), test_support::kTunokHelpLength);
   EXPECT_EQ(Written(WriteVersion), kVersion);
-  EXPECT_EQ(kVersion.size(), 49u);
+  EXPECT_EQ(kVersion.size(), test_support::kTunokVersionLength);
 }
 
 struct InfoCase {
