@@ -6,6 +6,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# On Debian, what the build lacks is installed first (scripts/packages.sh).
+source scripts/packages.sh
+install_missing_packages "${demo_packages[@]}"
+
 # Builds use every processor unless CMAKE_BUILD_PARALLEL_LEVEL says otherwise.
 export CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc 2>/dev/null || echo 2)}"
 

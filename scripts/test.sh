@@ -4,12 +4,17 @@
 # byte loops alone, without the SSE2 path, under both sanitizers too; a
 # short run of each fuzz target (clang with libFuzzer); the Windows DLLs and
 # the whole suite under Wine (under Xvfb when there is no display), then the
-# release zip and its checks (scripts/check_release.sh). A stage whose tools
-# are missing is skipped and names the packages it needs; with CI=true a
-# missing tool fails instead. Ends with one line per stage; stops at the
+# release zip and its checks (scripts/check_release.sh). On Debian it first
+# installs the packages that the stages need and the machine lacks. Elsewhere
+# a stage whose tools are missing is skipped and names the packages it
+# needs; with CI=true a missing tool fails instead. Ends with one line per stage; stops at the
 # first stage that fails.
 set -uo pipefail
 cd "$(dirname "$0")/.."
+
+# On Debian, what the stages lack is installed first (scripts/packages.sh).
+source scripts/packages.sh
+install_missing_packages "${test_packages[@]}" || exit 1
 
 stages=(native sanitize scalar fuzz win32)
 
