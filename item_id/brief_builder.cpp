@@ -96,7 +96,8 @@ class PieceCounter {
 };
 
 // " ", the label, "(", the field's host-safe text, ")". Kept inline: a call
-// for each of the four labelled pieces costs the brief a fifth of its time.
+// for each of the four labelled pieces costs the brief more than its short
+// pieces' bytes.
 template <typename Out>
 [[gnu::always_inline]] inline void PutLabelled(Out& out, std::string_view label,
                                                const InlineText& text) {
