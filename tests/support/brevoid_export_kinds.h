@@ -84,10 +84,19 @@ constexpr const BrevoidExportKind* FindBrevoidExportKind(std::string_view name) 
   return nullptr;
 }
 
-#define DEF_EXPORT(name)                                                           \
-  static_assert(FindBrevoidExportKind(#name) != nullptr, "Brevoid's export " #name \
-                                                         " has no kind in "        \
-                                                         "tests/support/brevoid_export_kinds.h");
+// True iff the export `name` has a kind. (A test of the name alone: GCC's
+// sanitizer builds do not take a pointer's comparison as a constant.)
+constexpr bool HasBrevoidExportKind(std::string_view name) {
+  for (const BrevoidExportKind& kind : kBrevoidExportKinds) {
+    if (kind.name == name) return true;
+  }
+  return false;
+}
+
+#define DEF_EXPORT(name)                                               \
+  static_assert(HasBrevoidExportKind(#name), "Brevoid's export " #name \
+                                             " has no kind in "        \
+                                             "tests/support/brevoid_export_kinds.h");
 #include "brevoid_exports.inc"
 #undef DEF_EXPORT
 

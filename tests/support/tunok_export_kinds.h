@@ -50,10 +50,19 @@ constexpr const TunokExportKind* FindTunokExportKind(std::string_view name) {
   return nullptr;
 }
 
-#define DEF_EXPORT(name)                                                       \
-  static_assert(FindTunokExportKind(#name) != nullptr, "Tunok's export " #name \
-                                                       " has no kind in "      \
-                                                       "tests/support/tunok_export_kinds.h");
+// True iff the export `name` has a kind. (A test of the name alone: GCC's
+// sanitizer builds do not take a pointer's comparison as a constant.)
+constexpr bool HasTunokExportKind(std::string_view name) {
+  for (const TunokExportKind& kind : kTunokExportKinds) {
+    if (kind.name == name) return true;
+  }
+  return false;
+}
+
+#define DEF_EXPORT(name)                                           \
+  static_assert(HasTunokExportKind(#name), "Tunok's export " #name \
+                                           " has no kind in "      \
+                                           "tests/support/tunok_export_kinds.h");
 #include "tunok_exports.inc"
 #undef DEF_EXPORT
 
