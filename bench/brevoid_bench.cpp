@@ -324,6 +324,24 @@ void BM_ItemCustomDroppedWords(benchmark::State& state) {
   Step{LinkedExport("ItemClear"), ""}.Run();
 }
 
+// ItemCustom with `%n` repeated, for a name of one backslash (each copy
+// written as an escape pair, which a lone trailing backslash before it
+// would have to partner) against the name "a": the cost of the backslash
+// must follow the bytes written, whatever the number of copies.
+void BM_ItemCustomNameTokens(benchmark::State& state) {
+  const bool backslash = state.range(1) != 0;
+  RunCalls({{"ItemClear", ""}, {"ItemName", backslash ? "\\" : "a"}});
+  std::string format;
+  for (std::int64_t i = 0; i < state.range(0); ++i) format += "%n";
+  Step custom{LinkedExport("ItemCustom"), format};
+  for (auto _ : state) {
+    custom.Run();
+    benchmark::DoNotOptimize(reply);
+    benchmark::ClobberMemory();
+  }
+  Step{LinkedExport("ItemClear"), ""}.Run();
+}
+
 // The listing of an effect table grown to 1000 entries. One reply holds
 // only its first rows: the listing stops at the reply's capacity after
 // whole rows, so each call writes one full reply, and the baseline writes
@@ -630,6 +648,13 @@ class RatioReporter : public benchmark::ConsoleReporter {
     Ratio("BM_ItemBriefLongest", "BM_Memcpy/longest_brief", "target <= 10.0, memcpy of the reply");
     Ratio("BM_ItemCustomDroppedWords/name:4000", "BM_ItemCustomDroppedWords/name:17",
           "target <= 2.0, the same format with a 17-byte name");
+    Ratio("BM_ItemCustomNameTokens/tokens:2500/backslash:1",
+          "BM_ItemCustomNameTokens/tokens:2500/backslash:0",
+          "target <= 3.0, the same format with the name a");
+    Ratio("BM_ItemCustomNameTokens/tokens:1250/backslash:1",
+          "BM_ItemCustomNameTokens/tokens:625/backslash:1", "target <= 2.2, half the tokens");
+    Ratio("BM_ItemCustomNameTokens/tokens:2500/backslash:1",
+          "BM_ItemCustomNameTokens/tokens:1250/backslash:1", "target <= 2.2, half the tokens");
     const std::string listing_note = "one full reply: " + std::to_string(rows_in_one_reply) +
                                      " of " + std::to_string(kListedEntries) + " rows";
     Ratio("BM_Listing1000", "BM_Listing1000_SnprintfPerRow", listing_note.c_str());
@@ -756,6 +781,10 @@ BENCHMARK(BM_Listing1000)->Apply(WithMinAndMax);
 BENCHMARK(BM_Listing1000_SnprintfPerRow)->Apply(WithMinAndMax);
 BENCHMARK(BM_ItemBriefLongest)->Apply(WithMinAndMax);
 BENCHMARK(BM_ItemCustomDroppedWords)->ArgName("name")->Arg(4000)->Arg(17)->Apply(WithMinAndMax);
+BENCHMARK(BM_ItemCustomNameTokens)
+    ->ArgNames({"tokens", "backslash"})
+    ->ArgsProduct({{625, 1250, 2500}, {1, 0}})
+    ->Apply(WithMinAndMax);
 
 int main(int argc, char** argv) {
   for (const CustomCase& c : kCustomCases) {
