@@ -232,6 +232,20 @@ int main(int argc, char** argv) {
        200, [&long_named] { RunAll(long_named); }, [&dropped_words] { dropped_words.Run(); },
        [&dropped_words] { dropped_words.Run(); }, [&short_named] { RunAll(short_named); }});
 
+  // %n 2500 times for a one-backslash name, each copy an escape pair,
+  // against the same format for the name a.
+  std::vector<Step> backslash_named = exports.MakeSteps({{"ItemClear", ""}, {"ItemName", "\\"}});
+  std::vector<Step> letter_named = exports.MakeSteps({{"ItemClear", ""}, {"ItemName", "a"}});
+  std::string name_tokens;
+  for (int i = 0; i < 2500; ++i) name_tokens += "%n";
+  Step name_tokens_call = exports.MakeStep("ItemCustom", name_tokens);
+  figures.push_back({"BM_ItemCustomNameTokens/tokens:2500/backslash:1",
+                     "target <= 3.0, the same format with the name a", 200,
+                     [&backslash_named] { RunAll(backslash_named); },
+                     [&name_tokens_call] { name_tokens_call.Run(); },
+                     [&name_tokens_call] { name_tokens_call.Run(); },
+                     [&letter_named] { RunAll(letter_named); }});
+
   for (int run = 0; run < runs; ++run) {
     for (Figure& figure : figures) {
       figure.set_up();
