@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/support/export_kinds.h"
+
 namespace test_support {
 
 // Where an export's argument comes from.
@@ -76,49 +78,19 @@ inline constexpr std::string_view kBrevoidExports[] = {
 #undef DEF_EXPORT
 };
 
-// The kind of the export `name`, or nullptr when it has none.
-constexpr const BrevoidExportKind* FindBrevoidExportKind(std::string_view name) {
-  for (const BrevoidExportKind& kind : kBrevoidExportKinds) {
-    if (kind.name == name) return &kind;
-  }
-  return nullptr;
-}
-
-// True iff the export `name` has a kind. (A test of the name alone: GCC's
-// sanitizer builds do not take a pointer's comparison as a constant.)
-constexpr bool HasBrevoidExportKind(std::string_view name) {
-  for (const BrevoidExportKind& kind : kBrevoidExportKinds) {
-    if (kind.name == name) return true;
-  }
-  return false;
-}
-
-#define DEF_EXPORT(name)                                               \
-  static_assert(HasBrevoidExportKind(#name), "Brevoid's export " #name \
-                                             " has no kind in "        \
-                                             "tests/support/brevoid_export_kinds.h");
+#define DEF_EXPORT(name)                                  \
+  static_assert(HasKindNamed(kBrevoidExportKinds, #name), \
+                "Brevoid's export " #name " has no kind in tests/support/brevoid_export_kinds.h");
 #include "brevoid_exports.inc"
 #undef DEF_EXPORT
-
-// True iff every kind names an export of Brevoid.def.
-constexpr bool EveryKindIsAnExport() {
-  for (const BrevoidExportKind& kind : kBrevoidExportKinds) {
-    bool exported = false;
-    for (std::string_view name : kBrevoidExports) exported = exported || name == kind.name;
-    if (!exported) return false;
-  }
-  return true;
-}
-static_assert(EveryKindIsAnExport(),
+static_assert(EveryKindNamedIn(kBrevoidExportKinds, kBrevoidExports),
               "a kind in kBrevoidExportKinds names no export of Brevoid.def");
 
 // Brevoid's exports whose reply is `reply`, in the order of Brevoid.def.
 inline std::vector<std::string> BrevoidExportsReplying(BrevoidReply reply) {
-  std::vector<std::string> names;
-  for (std::string_view name : kBrevoidExports) {
-    if (FindBrevoidExportKind(name)->reply == reply) names.emplace_back(name);
-  }
-  return names;
+  return ExportsWhere(
+      kBrevoidExportKinds, kBrevoidExports,
+      [reply](const BrevoidExportKind& export_kind) { return export_kind.reply == reply; });
 }
 
 }  // namespace test_support

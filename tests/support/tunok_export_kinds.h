@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/support/export_kinds.h"
+
 namespace test_support {
 
 enum class TunokKind {
@@ -42,49 +44,19 @@ inline constexpr std::string_view kTunokExports[] = {
 #undef DEF_EXPORT
 };
 
-// The kind of the export `name`, or nullptr when it has none.
-constexpr const TunokExportKind* FindTunokExportKind(std::string_view name) {
-  for (const TunokExportKind& kind : kTunokExportKinds) {
-    if (kind.name == name) return &kind;
-  }
-  return nullptr;
-}
-
-// True iff the export `name` has a kind. (A test of the name alone: GCC's
-// sanitizer builds do not take a pointer's comparison as a constant.)
-constexpr bool HasTunokExportKind(std::string_view name) {
-  for (const TunokExportKind& kind : kTunokExportKinds) {
-    if (kind.name == name) return true;
-  }
-  return false;
-}
-
-#define DEF_EXPORT(name)                                           \
-  static_assert(HasTunokExportKind(#name), "Tunok's export " #name \
-                                           " has no kind in "      \
-                                           "tests/support/tunok_export_kinds.h");
+#define DEF_EXPORT(name)                                \
+  static_assert(HasKindNamed(kTunokExportKinds, #name), \
+                "Tunok's export " #name " has no kind in tests/support/tunok_export_kinds.h");
 #include "tunok_exports.inc"
 #undef DEF_EXPORT
-
-// True iff every kind names an export of Tunok.def.
-constexpr bool EveryTunokKindIsAnExport() {
-  for (const TunokExportKind& kind : kTunokExportKinds) {
-    bool exported = false;
-    for (std::string_view name : kTunokExports) exported = exported || name == kind.name;
-    if (!exported) return false;
-  }
-  return true;
-}
-static_assert(EveryTunokKindIsAnExport(),
+static_assert(EveryKindNamedIn(kTunokExportKinds, kTunokExports),
               "a kind in kTunokExportKinds names no export of Tunok.def");
 
 // Tunok's exports of `kind`, in the order of Tunok.def.
 inline std::vector<std::string> TunokExportsOf(TunokKind kind) {
-  std::vector<std::string> names;
-  for (std::string_view name : kTunokExports) {
-    if (FindTunokExportKind(name)->kind == kind) names.emplace_back(name);
-  }
-  return names;
+  return ExportsWhere(kTunokExportKinds, kTunokExports, [kind](const TunokExportKind& export_kind) {
+    return export_kind.kind == kind;
+  });
 }
 
 }  // namespace test_support
