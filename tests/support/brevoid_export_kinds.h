@@ -1,12 +1,11 @@
-// What each of Brevoid's exports takes and what its reply must be, for every
-// list outside the plug-in that must cover all the exports: the fuzz
-// driver's calls, the end-to-end tests of the setters, the benchmarks' warm
-// calls. Each takes the exports from Brevoid.def (brevoid_exports.inc, from
-// the brevoid_export_list target) and each one's kind from here; a program
-// that includes this header does not build while an export of Brevoid.def
-// has no kind, and the message names it. Constants alone, so that the fuzz
-// targets and the benchmarks, which are built without the tests' support
-// code, include it too.
+// What each of Brevoid's exports takes and what its reply must be, for the
+// lists outside the plug-in that must know it of every export: the fuzz
+// driver's oracle and the end-to-end tests of the setters. Each takes the
+// exports from Brevoid.def (brevoid_exports.inc, from the
+// brevoid_export_list target) and each one's kind from here; a program that
+// includes this header does not build while an export of Brevoid.def has no
+// kind, and the message names it. A header alone, so that the fuzz driver,
+// which is built without the tests' support code, includes it too.
 #ifndef TESTS_SUPPORT_BREVOID_EXPORT_KINDS_H_
 #define TESTS_SUPPORT_BREVOID_EXPORT_KINDS_H_
 
