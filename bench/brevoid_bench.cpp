@@ -287,41 +287,33 @@ void RunCalls(const std::vector<bench::NamedCall>& calls) {
 
 bool IsEscapedFigure(int figure) { return figure == kEscapedNameBriefFigure; }
 
-void BM_ItemBriefName(benchmark::State& state, int figure) {
-  RunCalls(bench::LongNameItem(IsEscapedFigure(figure)));
-  Step brief{LinkedExport("ItemBrief"), "say "};
-  brief.Run();
+// Sets the item up with `item`, times `call` on it (made once before, so
+// that its storage has grown) and clears the item.
+void TimeCallOnItem(benchmark::State& state, const std::vector<bench::NamedCall>& item, Step call) {
+  RunCalls(item);
+  call.Run();
   for (auto _ : state) {
-    brief.Run();
+    call.Run();
     benchmark::DoNotOptimize(reply);
     benchmark::ClobberMemory();
   }
   Step{LinkedExport("ItemClear"), ""}.Run();
 }
 
+void BM_ItemBriefName(benchmark::State& state, int figure) {
+  TimeCallOnItem(state, bench::LongNameItem(IsEscapedFigure(figure)),
+                 {LinkedExport("ItemBrief"), "say "});
+}
+
 void BM_ItemBriefLongest(benchmark::State& state) {
-  RunCalls(bench::LongestItem(kReplyCapacity));
-  Step brief{LinkedExport("ItemBrief"), "say "};
-  brief.Run();
-  for (auto _ : state) {
-    brief.Run();
-    benchmark::DoNotOptimize(reply);
-    benchmark::ClobberMemory();
-  }
-  Step{LinkedExport("ItemClear"), ""}.Run();
+  TimeCallOnItem(state, bench::LongestItem(kReplyCapacity), {LinkedExport("ItemBrief"), "say "});
 }
 
 // ItemCustom with the dropped words' format and a name of 4000 bytes,
 // against the same format with a 17-byte name.
 void BM_ItemCustomDroppedWords(benchmark::State& state) {
-  RunCalls(bench::NamedItem(static_cast<std::size_t>(state.range(0))));
-  Step custom{LinkedExport("ItemCustom"), bench::DroppedWordsFormat()};
-  for (auto _ : state) {
-    custom.Run();
-    benchmark::DoNotOptimize(reply);
-    benchmark::ClobberMemory();
-  }
-  Step{LinkedExport("ItemClear"), ""}.Run();
+  TimeCallOnItem(state, bench::NamedItem(static_cast<std::size_t>(state.range(0))),
+                 {LinkedExport("ItemCustom"), bench::DroppedWordsFormat()});
 }
 
 // ItemCustom with `%n` repeated, for a name of one backslash (each copy
@@ -330,16 +322,10 @@ void BM_ItemCustomDroppedWords(benchmark::State& state) {
 // must follow the bytes written, whatever the number of copies.
 void BM_ItemCustomNameTokens(benchmark::State& state) {
   const bool backslash = state.range(1) != 0;
-  RunCalls({{"ItemClear", ""}, {"ItemName", backslash ? "\\" : "a"}});
   std::string format;
   for (std::int64_t i = 0; i < state.range(0); ++i) format += "%n";
-  Step custom{LinkedExport("ItemCustom"), format};
-  for (auto _ : state) {
-    custom.Run();
-    benchmark::DoNotOptimize(reply);
-    benchmark::ClobberMemory();
-  }
-  Step{LinkedExport("ItemClear"), ""}.Run();
+  TimeCallOnItem(state, {{"ItemClear", ""}, {"ItemName", backslash ? "\\" : "a"}},
+                 {LinkedExport("ItemCustom"), format});
 }
 
 // The listing of an effect table grown to 1000 entries. One reply holds
