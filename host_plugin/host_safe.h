@@ -87,11 +87,67 @@ constexpr char HostSafeByte(char c) {
   return internal::kHostSafeByte[static_cast<unsigned char>(c)];
 }
 
+namespace internal {
+
+// Which way a text's bytes are written: the byte loop, the reference, or
+// the vector path beside it where it is built. The plug-ins take
+// kShippedPath; the tests take each by name.
+enum class HostSafePath { kByteLoop, kVector };
+inline constexpr HostSafePath kShippedPath =
+    HOST_PLUGIN_SSE2 ? HostSafePath::kVector : HostSafePath::kByteLoop;
+
+#if HOST_PLUGIN_SSE2
+[[gnu::always_inline]] inline __m128i LoadChunk(const char* at) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+}
+
+// Bit i is set iff byte i of `bytes` is host white space: a space, or one
+// of the controls from tab to CR, which lie together.
+[[gnu::always_inline]] inline unsigned WhiteSpaceOf(__m128i bytes) {
+  const __m128i from_tab = _mm_sub_epi8(bytes, _mm_set1_epi8('\t'));
+  const __m128i tab_to_cr =
+      _mm_cmpeq_epi8(_mm_subs_epu8(from_tab, _mm_set1_epi8('\r' - '\t')), _mm_setzero_si128());
+  return static_cast<unsigned>(
+      _mm_movemask_epi8(_mm_or_si128(tab_to_cr, _mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')))));
+}
+#endif
+
+// The bytes of `text`'s leading white space that the vector path finds 16
+// at a time: whole chunks of it, and in the first chunk that has another
+// byte, the white space before that byte. The byte loop finds the rest.
+template <HostSafePath kPath>
+inline std::size_t LeadingWhiteSpaceByChunks(std::string_view text) {
+#if HOST_PLUGIN_SSE2
+  if constexpr (kPath == HostSafePath::kVector) {
+    std::size_t pos = 0;
+    // 32 bytes a test where there are.
+    while (pos + 32 <= text.size() && (WhiteSpaceOf(LoadChunk(text.data() + pos)) &
+                                       WhiteSpaceOf(LoadChunk(text.data() + pos + 16))) == 0xFFFF) {
+      pos += 32;
+    }
+    for (; pos + 16 <= text.size(); pos += 16) {
+      const unsigned white = WhiteSpaceOf(LoadChunk(text.data() + pos));
+      if (white != 0xFFFF) return pos + static_cast<std::size_t>(__builtin_ctz(~white));
+    }
+    return pos;
+  }
+#endif
+  static_cast<void>(text);
+  return 0;
+}
+
+}  // namespace internal
+
 // Returns the position of the '/' that would start a host command: the first
 // byte after the leading white space of `text`, when it is a '/'. Returns
 // npos when there is none.
+template <internal::HostSafePath kPath = internal::kShippedPath>
 constexpr std::size_t CommandSlashAt(std::string_view text) {
+  if (text.empty() || !IsHostWhiteSpace(text.front())) {
+    return !text.empty() && text.front() == kHostCommandStart ? 0 : std::string_view::npos;
+  }
   std::size_t pos = 0;
+  if (!std::is_constant_evaluated()) pos = internal::LeadingWhiteSpaceByChunks<kPath>(text);
   while (pos < text.size() && IsHostWhiteSpace(text[pos])) ++pos;
   return pos < text.size() && text[pos] == kHostCommandStart ? pos : std::string_view::npos;
 }
@@ -121,8 +177,10 @@ struct ChunkClasses {
 };
 
 // The same as byte masks: 0xFF for each byte of the class, 0 otherwise.
+// `line_ends` holds the CR and LF bytes, which become spaces.
 struct ChunkMasks {
   __m128i escaped;
+  __m128i line_ends;
   __m128i changed;
 };
 
@@ -130,34 +188,43 @@ struct ChunkMasks {
   const auto is = [bytes](char c) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)); };
   const __m128i escaped = _mm_or_si128(
       _mm_or_si128(_mm_or_si128(is('{'), is('}')), _mm_or_si128(is(';'), is('@'))), is('\\'));
-  return {escaped, _mm_or_si128(escaped, _mm_or_si128(is('\r'), is('\n')))};
+  const __m128i line_ends = _mm_or_si128(is('\r'), is('\n'));
+  return {escaped, line_ends, _mm_or_si128(escaped, line_ends)};
 }
 
-[[gnu::always_inline]] inline ChunkClasses ClassesOf(__m128i bytes) {
-  const ChunkMasks masks = MasksOf(bytes);
+// The chunk `bytes` with each CR and LF made a space: a space is above
+// both, and every other byte keeps its value above 0.
+[[gnu::always_inline]] inline __m128i WithSpacesForLineEnds(__m128i bytes,
+                                                            const ChunkMasks& masks) {
+  return _mm_max_epu8(bytes, _mm_and_si128(masks.line_ends, _mm_set1_epi8(' ')));
+}
+
+[[gnu::always_inline]] inline ChunkClasses ClassesOf(const ChunkMasks& masks) {
   return {static_cast<unsigned>(_mm_movemask_epi8(masks.escaped)),
           static_cast<unsigned>(_mm_movemask_epi8(masks.changed))};
 }
 
-[[gnu::always_inline]] inline __m128i LoadChunk(const char* at) {
-  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+[[gnu::always_inline]] inline ChunkClasses ClassesOf(__m128i bytes) {
+  return ClassesOf(MasksOf(bytes));
 }
 
-// Copies the 64 bytes at `text` to `to` iff none of them changes, and
-// returns whether it did. Tested with one mask for all four chunks: in a
-// long text most runs of 64 bytes change nothing.
-[[gnu::always_inline]] inline bool CopyBlockAsIs(const char* text, char* to) {
+// Writes the form of the 64 bytes at `text` at `to` iff none of them gets
+// an escape (each CR and LF made a space), and returns whether it did.
+// Tested with one mask for all four chunks: in a long text most runs of 64
+// bytes have no byte to escape.
+[[gnu::always_inline]] inline bool WriteBlockUnescaped(const char* text, char* to) {
   const __m128i a = LoadChunk(text);
   const __m128i b = LoadChunk(text + 16);
   const __m128i c = LoadChunk(text + 32);
   const __m128i d = LoadChunk(text + 48);
-  const __m128i changed = _mm_or_si128(_mm_or_si128(MasksOf(a).changed, MasksOf(b).changed),
-                                       _mm_or_si128(MasksOf(c).changed, MasksOf(d).changed));
-  if (_mm_movemask_epi8(changed) != 0) return false;
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(to), a);
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 16), b);
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 32), c);
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 48), d);
+  const ChunkMasks ma = MasksOf(a), mb = MasksOf(b), mc = MasksOf(c), md = MasksOf(d);
+  const __m128i escaped =
+      _mm_or_si128(_mm_or_si128(ma.escaped, mb.escaped), _mm_or_si128(mc.escaped, md.escaped));
+  if (_mm_movemask_epi8(escaped) != 0) return false;
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(to), WithSpacesForLineEnds(a, ma));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 16), WithSpacesForLineEnds(b, mb));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 32), WithSpacesForLineEnds(c, mc));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 48), WithSpacesForLineEnds(d, md));
   return true;
 }
 #endif
@@ -185,11 +252,11 @@ template <bool kBounded>
 // Texts at least this long are written in chunks, by a call of their own.
 inline constexpr std::ptrdiff_t kChunkedTextBytes = 16;
 
-// The same as WriteHostSafeByteRun, 16 bytes at a time: a chunk with
-// nothing to change is stored as it is, a chunk of bytes that all get an
-// escape is stored interleaved with backslashes, and any other chunk is
-// stored up to its first byte to change, the rest byte by byte. Runs of 64
-// bytes that change nothing are copied whole first. A chunk's stores may
+// The same as WriteHostSafeByteRun, 16 bytes at a time: a chunk with no
+// byte to escape is stored with spaces for its CR and LF, a chunk of bytes
+// that all get an escape is stored interleaved with backslashes, and any
+// other chunk is stored up to its first byte to change, the rest byte by
+// byte. Runs of 64 bytes with no byte to escape are written whole first. A chunk's stores may
 // reach up to 32 bytes past `out` beyond what is kept, so the chunks run
 // only where that room is there; the bytes after the last whole chunk go by
 // the byte loop. Out of line: the field texts are mostly shorter, and their
@@ -198,22 +265,24 @@ template <bool kBounded>
 [[gnu::noinline]] bool WriteChunkedHostSafeBytes(const char* text, const char* text_end, char*& out,
                                                  const char* limit) {
   char* to = out;
-  // Blocks are tried at the start and after a chunk that changes nothing:
-  // a text of many bytes to change is tested chunk by chunk alone.
+  // Blocks are tried at the start and after a chunk with no byte to
+  // escape: a text of many bytes to escape is tested chunk by chunk alone.
   bool try_blocks = true;
   for (;;) {
     if (try_blocks) {
-      while (text_end - text >= 64 && (!kBounded || limit - to >= 64) && CopyBlockAsIs(text, to)) {
+      while (text_end - text >= 64 && (!kBounded || limit - to >= 64) &&
+             WriteBlockUnescaped(text, to)) {
         text += 64;
         to += 64;
       }
     }
     if (text_end - text < 16 || (kBounded && limit - to < 32)) break;
     const __m128i bytes = LoadChunk(text);
-    const ChunkClasses classes = ClassesOf(bytes);
-    try_blocks = classes.changed == 0;
-    if (classes.changed == 0) {
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(to), bytes);
+    const ChunkMasks masks = MasksOf(bytes);
+    const ChunkClasses classes = ClassesOf(masks);
+    try_blocks = classes.escaped == 0;
+    if (classes.escaped == 0) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to), WithSpacesForLineEnds(bytes, masks));
       to += 16;
       text += 16;
     } else if (classes.escaped == 0xFFFF) {
@@ -236,13 +305,6 @@ template <bool kBounded>
 }
 #endif
 
-// Which way a text's bytes are written: the byte loop, the reference, or
-// the vector path beside it where it is built. The plug-ins take
-// kShippedPath; the tests take each by name.
-enum class HostSafePath { kByteLoop, kVector };
-inline constexpr HostSafePath kShippedPath =
-    HOST_PLUGIN_SSE2 ? HostSafePath::kVector : HostSafePath::kByteLoop;
-
 // The host-safe form of the bytes [text, text_end), none of them the '/'
 // that would start a command, written at `out`. With kBounded, stops before
 // the first unit that would pass `limit`; without, there is room for it
@@ -261,20 +323,51 @@ template <bool kBounded, HostSafePath kPath = kShippedPath>
   return text == text_end;
 }
 
+// Writes the leading white space of [text, text_end) at `out` as it finds
+// it, each CR and LF as a space (no byte of it gets an escape), so that it
+// is gone over once. With kBounded, stops at `limit`. Returns where it
+// stopped in the text, the first byte that is no white space unless
+// `limit` came first; `out` is moved past what was written.
+template <bool kBounded, HostSafePath kPath>
+[[gnu::always_inline]] inline const char* WriteLeadingWhiteSpace(const char* text,
+                                                                 const char* text_end, char*& out,
+                                                                 const char* limit) {
+  if (text == text_end || !IsHostWhiteSpace(*text)) return text;
+  char* to = out;
+#if HOST_PLUGIN_SSE2
+  if constexpr (kPath == HostSafePath::kVector) {
+    while (text_end - text >= 16 && (!kBounded || limit - to >= 16)) {
+      const __m128i bytes = LoadChunk(text);
+      if (WhiteSpaceOf(bytes) != 0xFFFF) break;
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to),
+                       WithSpacesForLineEnds(bytes, MasksOf(bytes)));
+      text += 16;
+      to += 16;
+    }
+  }
+#endif
+  for (; text != text_end && IsHostWhiteSpace(*text); ++text) {
+    if (kBounded && to == limit) break;
+    *to++ = HostSafeByte(*text);
+  }
+  out = to;
+  return text;
+}
+
 template <bool kBounded, HostSafePath kPath = kShippedPath>
 [[gnu::always_inline]] inline bool WriteHostSafe(std::string_view text, char*& out,
                                                  const char* limit) {
   const char* const begin = text.data();
   const char* const end = begin + text.size();
-  const std::size_t slash = CommandSlashAt(text);
-  if (slash == std::string_view::npos) {
-    return WriteHostSafeBytes<kBounded, kPath>(begin, end, out, limit);
+  const char* rest = WriteLeadingWhiteSpace<kBounded, kPath>(begin, end, out, limit);
+  if (rest != end && IsHostWhiteSpace(*rest)) return false;
+  if (rest != end && *rest == kHostCommandStart) {
+    if (kBounded && limit - out < 2) return false;
+    *out++ = kHostEscape;
+    *out++ = kHostCommandStart;
+    ++rest;
   }
-  if (!WriteHostSafeBytes<kBounded, kPath>(begin, begin + slash, out, limit)) return false;
-  if (kBounded && limit - out < 2) return false;
-  *out++ = kHostEscape;
-  *out++ = kHostCommandStart;
-  return WriteHostSafeBytes<kBounded, kPath>(begin + slash + 1, end, out, limit);
+  return WriteHostSafeBytes<kBounded, kPath>(rest, end, out, limit);
 }
 
 }  // namespace internal
@@ -397,6 +490,56 @@ constexpr std::size_t HostSafeLength(std::string_view text) {
   std::size_t length = text.size();
   for (const char c : text) length += NeedsHostEscape(c);
   return length + (CommandSlashAt(text) != std::string_view::npos);
+}
+
+// What the host-safe form of a text comes to, found without writing it.
+struct HostSafeMeasure {
+  std::size_t length;  // bytes of the form
+  // The position in the text of the last byte written as a space (a space,
+  // a CR or an LF), npos when there is none.
+  std::size_t last_space;
+};
+
+namespace internal {
+
+// The number of bits set in a chunk's mask of 16 bits, with no call: the
+// 32-bit Windows target has no popcount instruction to assume.
+constexpr unsigned BitsSet16(unsigned mask) {
+  mask = mask - ((mask >> 1) & 0x5555u);
+  mask = (mask & 0x3333u) + ((mask >> 2) & 0x3333u);
+  mask = (mask + (mask >> 4)) & 0x0F0Fu;
+  return (mask + (mask >> 8)) & 0x1Fu;
+}
+
+}  // namespace internal
+
+// Measures the host-safe form of `text` in one pass over its bytes (and one
+// over its leading white space, for the '/' that would start a command).
+template <internal::HostSafePath kPath = internal::kShippedPath>
+HostSafeMeasure MeasureHostSafe(std::string_view text) {
+  std::size_t escapes = 0;
+  std::size_t last_space = std::string_view::npos;
+  std::size_t at = 0;
+#if HOST_PLUGIN_SSE2
+  if constexpr (kPath == internal::HostSafePath::kVector) {
+    for (; at + 16 <= text.size(); at += 16) {
+      const __m128i bytes = internal::LoadChunk(text.data() + at);
+      const internal::ChunkMasks masks = internal::MasksOf(bytes);
+      const auto escaped = static_cast<unsigned>(_mm_movemask_epi8(masks.escaped));
+      const auto spaces = static_cast<unsigned>(_mm_movemask_epi8(
+          _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')), masks.line_ends)));
+      if (spaces != 0) last_space = at + static_cast<std::size_t>(31 - __builtin_clz(spaces));
+      if (escaped != 0) escapes += internal::BitsSet16(escaped);
+    }
+  }
+#endif
+  for (; at < text.size(); ++at) {
+    const char c = text[at];
+    if (HostSafeByte(c) == ' ') last_space = at;
+    escapes += NeedsHostEscape(c);
+  }
+  const bool has_slash = CommandSlashAt<kPath>(text) != std::string_view::npos;
+  return {text.size() + escapes + has_slash, last_space};
 }
 
 }  // namespace host_plugin

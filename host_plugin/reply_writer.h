@@ -105,6 +105,8 @@ class ReplyWriter {
   // more changes nothing. A full writer stays full.
   void Truncate(std::size_t length);
 
+  // The text written so far.
+  std::string_view text() const { return std::string_view(reply_, size_); }
   std::size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
   // True once a unit has been dropped.

@@ -3,10 +3,11 @@
 // of up to 16 bytes (copies of up to 32) inline, in a few word-sized moves
 // with no loop, longer texts by the C library. A call of memcpy or memcmp
 // costs more than such a text's bytes, and a setter or a reply makes one
-// per piece. A scan for a byte is the plug-in's own loop too: on Windows
-// the C library is the host's (under Wine, Wine's own), reached through an
-// import for every call, and every build runs the same scan: 16 bytes at a
-// time on the vector path, then a word at a time.
+// per piece. A scan for a byte, from the start or from the end, is the
+// plug-in's own loop too: on Windows the C library is the host's (under
+// Wine, Wine's own), reached through an import for every call, and every
+// build runs the same scan: 16 bytes at a time on the vector path, then a
+// word at a time from the start or a byte at a time from the end.
 #ifndef HOST_PLUGIN_SHORT_TEXTS_H_
 #define HOST_PLUGIN_SHORT_TEXTS_H_
 
@@ -128,6 +129,54 @@ constexpr std::size_t FindByte(std::string_view text, char c, std::size_t from =
     if (text[i] == c) return i;
   }
   return std::string_view::npos;
+}
+
+namespace internal {
+
+// The last byte of `text` that is `c` (kSame) or is not `c` (!kSame), from
+// the end: 16 bytes a test on the vector path, then a byte at a time.
+template <bool kSame, ScanPath kPath>
+std::size_t FindLastByteWhere(std::string_view text, char c) {
+  std::size_t end = text.size();
+#if HOST_PLUGIN_SSE2
+  if constexpr (kPath == ScanPath::kVector) {
+    const __m128i copies = _mm_set1_epi8(c);
+    // Bit i is set iff byte i of the 16 before `at` is one sought.
+    const auto hits_before = [copies, &text](std::size_t at) {
+      const __m128i bytes =
+          _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at - 16));
+      const auto same = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, copies)));
+      return kSame ? same : same ^ 0xFFFFu;
+    };
+    // 32 bytes a test where there are.
+    while (end >= 32 && (hits_before(end) | hits_before(end - 16)) == 0) end -= 32;
+    for (; end >= 16; end -= 16) {
+      const unsigned hits = hits_before(end);
+      if (hits != 0) return end - 16 + static_cast<std::size_t>(31 - __builtin_clz(hits));
+    }
+  }
+#endif
+  while (end > 0) {
+    --end;
+    if ((text[end] == c) == kSame) return end;
+  }
+  return std::string_view::npos;
+}
+
+}  // namespace internal
+
+// Returns the position of the last `c` in `text`, or npos when there is
+// none. Reads no byte outside `text`.
+template <ScanPath kPath = kShippedScan>
+std::size_t FindLastByte(std::string_view text, char c) {
+  return internal::FindLastByteWhere<true, kPath>(text, c);
+}
+
+// Returns the position of the last byte of `text` that is not `c`, or npos
+// when there is none. Reads no byte outside `text`.
+template <ScanPath kPath = kShippedScan>
+std::size_t FindLastOtherByte(std::string_view text, char c) {
+  return internal::FindLastByteWhere<false, kPath>(text, c);
 }
 
 }  // namespace host_plugin

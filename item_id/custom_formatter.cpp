@@ -9,16 +9,16 @@
 
 namespace item_id {
 
+using host_plugin::Slice;
+
 void CutBackToSpace(host_plugin::ReplyWriter& out) {
   // Position 0 is never a word boundary.
-  std::size_t length = 0;
-  for (std::size_t j = out.size(); j-- > 1;) {
-    if (out[j] == ' ') {
-      length = j + 1;
-      break;
-    }
+  if (out.size() < 2) {
+    out.Truncate(0);
+    return;
   }
-  out.Truncate(length);
+  const std::size_t space = host_plugin::FindLastByte(Slice(out.text(), 1), ' ');
+  out.Truncate(space == std::string_view::npos ? 0 : space + 2);
 }
 
 std::size_t SkipFormatWord(std::string_view format, std::size_t token) {
@@ -28,19 +28,19 @@ std::size_t SkipFormatWord(std::string_view format, std::size_t token) {
 
 void TrimTrailingSpaces(host_plugin::ReplyWriter& out) {
   if (out.empty() || out[out.size() - 1] != ' ') return;
-  std::size_t last = out.size() - 1;
-  while (last > 0 && out[last] == ' ') --last;
-  out.Truncate(last + 1);
+  const std::size_t last = host_plugin::FindLastOtherByte(out.text(), ' ');
+  out.Truncate(last == std::string_view::npos ? 1 : last + 1);
 }
 
 namespace {
 
 using host_plugin::ReplyWriter;
-using host_plugin::Slice;
 
-// A field shorter than this is written even where a later empty token will
-// take it back: working out what the word keeps costs more than its bytes.
-constexpr std::size_t kLookaheadBytes = 64;
+// A field of at most this many bytes is written even where a later empty
+// token will take it back: below it, writing the field and cutting it back
+// costs less than working out what the word keeps, whose facts are had once
+// per field and call.
+constexpr std::size_t kLookaheadBytes = 32;
 
 // The field of each token letter by its byte, -1 for a byte that is none.
 constexpr auto kFieldOfLetter = [] {
@@ -54,21 +54,9 @@ constexpr auto kFieldOfLetter = [] {
 
 // What a field text becomes in the output, by the host-safe form's own rule.
 struct FieldFacts {
-  std::size_t safe_size;  // bytes of its host-safe form
+  host_plugin::HostSafeMeasure form;
   bool starts_with_escape;
-  // The last byte written as a space (a space, CR or LF), npos for none,
-  // and the host-safe bytes of the text up to and with it.
-  std::size_t last_space;
-  std::size_t safe_size_to_last_space;
 };
-
-FieldFacts FactsOf(std::string_view text) {
-  std::size_t last_space = text.size();
-  while (last_space > 0 && host_plugin::HostSafeByte(text[last_space - 1]) != ' ') --last_space;
-  return {host_plugin::HostSafeLength(text), host_plugin::StartsWithHostEscape(text),
-          last_space == 0 ? std::string_view::npos : last_space - 1,
-          host_plugin::HostSafeLength(Slice(text, 0, last_space))};
-}
 
 // The formatter's steps over one format. Each step is a literal run, a "%"
 // with the byte after it, or a token. A word that an empty token takes back
@@ -210,16 +198,19 @@ class CustomFormatter {
         continue;
       }
       if (field->empty()) return KeepUpTo(kept_step, kept_bytes, pos);
-      const FieldFacts facts = Facts(*field);
+      // A field whose bytes alone reach the output limit ends the steps:
+      // no need to measure its form.
+      if (field->size() >= kCustomOutputLimit - size) return Abandon();
+      const FieldFacts& facts = Facts(*field);
       const std::size_t paired = facts.starts_with_escape && odd_backslashes;
-      if (paired + facts.safe_size > end - size) return Abandon();
-      if (facts.last_space != std::string_view::npos) {
+      if (paired + facts.form.length > end - size) return Abandon();
+      if (facts.form.last_space != std::string_view::npos) {
         kept_step = pos;
-        kept_bytes = facts.last_space + 1;
+        kept_bytes = facts.form.last_space + 1;
       }
       // Whole units of a host-safe text end in an even run, as the writer has it.
       odd_backslashes = false;
-      size += paired + facts.safe_size;
+      size += paired + facts.form.length;
       pos += 2;
     }
   }
@@ -251,7 +242,8 @@ class CustomFormatter {
   const FieldFacts& Facts(const InlineText& field) {
     const auto index = static_cast<std::size_t>(&field - state_.fields.data());
     if (!facts_known_[index]) {
-      facts_[index] = FactsOf(field);
+      facts_[index] = {host_plugin::MeasureHostSafe(field),
+                       host_plugin::StartsWithHostEscape(field)};
       facts_known_[index] = true;
     }
     return facts_[index];

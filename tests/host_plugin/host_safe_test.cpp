@@ -184,9 +184,33 @@ TEST(HostSafeTest, EachPathWritesTheFormOfTheTable) {
 #endif
 }
 
+// The measure gives the length of the form and the last byte it writes as a
+// space, as the reference form has them.
+template <HostSafePath kPath>
+void ExpectMeasuresOf(const std::vector<std::string>& texts, const char* name) {
+  for (const std::string& text : texts) {
+    std::size_t last_space = std::string::npos;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (text[i] == ' ' || text[i] == '\r' || text[i] == '\n') last_space = i;
+    }
+    const HostSafeMeasure measure = MeasureHostSafe<kPath>(text);
+    ASSERT_EQ(measure.length, test_support::HostSafeForm(text).size())
+        << name << ", text: " << testing::PrintToString(text);
+    ASSERT_EQ(measure.last_space, last_space) << name << ", text: " << testing::PrintToString(text);
+  }
+}
+
+TEST(HostSafeTest, EachPathMeasuresTheFormOfTheTable) {
+  const std::vector<std::string> texts = FormCases();
+  ExpectMeasuresOf<HostSafePath::kByteLoop>(texts, "byte loop");
+#if HOST_PLUGIN_SSE2
+  ExpectMeasuresOf<HostSafePath::kVector>(texts, "SSE2");
+#endif
+}
+
 #if HOST_PLUGIN_SSE2
 // The vector's classes are the tables' for every byte value at every place
-// of a chunk.
+// of a chunk, and its white space IsHostWhiteSpace's.
 TEST(HostSafeTest, TheVectorClassesAreTheTables) {
   for (int value = 0; value < 256; ++value) {
     for (int at = 0; at < 16; ++at) {
@@ -198,6 +222,9 @@ TEST(HostSafeTest, TheVectorClassesAreTheTables) {
       const char c = static_cast<char>(value);
       EXPECT_EQ(classes.escaped, NeedsHostEscape(c) ? 1u << at : 0u) << value << " at " << at;
       EXPECT_EQ(classes.changed, IsHostAsIs(c) ? 0u : 1u << at) << value << " at " << at;
+      const __m128i bytes = _mm_load_si128(reinterpret_cast<const __m128i*>(chunk));
+      EXPECT_EQ(internal::WhiteSpaceOf(bytes), IsHostWhiteSpace(c) ? 1u << at : 0u)
+          << value << " at " << at;
     }
   }
 }

@@ -90,5 +90,33 @@ TEST(ShortTextsTest, EachScanFindsTheFirstFromTheStartGiven) {
 #endif
 }
 
+// The scans from the end, every size with the byte sought (or another) in
+// each place or nowhere: as rfind and find_last_not_of find them. Each scan
+// by name, on a text whose storage ends where it does.
+template <ScanPath kPath>
+void ExpectFindsLastAsRfindDoes(const char* name) {
+  for (std::size_t size = 0; size <= kLongest; ++size) {
+    for (std::size_t at = 0; at <= size; ++at) {
+      for (const std::size_t other : {std::size_t{0}, at / 2}) {
+        std::vector<char> storage(size, ' ');
+        if (at < size) storage[at] = '\xe9';
+        if (other < at) storage[other] = '\xe9';
+        const std::string_view text(storage.data(), size);
+        ASSERT_EQ(FindLastByte<kPath>(text, '\xe9'), text.rfind('\xe9'))
+            << name << ", size " << size << ", at " << at;
+        ASSERT_EQ(FindLastOtherByte<kPath>(text, ' '), text.find_last_not_of(' '))
+            << name << ", size " << size << ", at " << at;
+      }
+    }
+  }
+}
+
+TEST(ShortTextsTest, EachScanFindsTheLastFromTheEnd) {
+  ExpectFindsLastAsRfindDoes<ScanPath::kWords>("byte scan");
+#if HOST_PLUGIN_SSE2
+  ExpectFindsLastAsRfindDoes<ScanPath::kVector>("SSE2");
+#endif
+}
+
 }  // namespace
 }  // namespace host_plugin

@@ -334,7 +334,9 @@ TEST(CustomFormatterTest, GivesTheBytesOfTheStepByStepFormatter) {
     for (InlineText& field : state.fields) {
       std::string text;
       const std::uint32_t kind = next(4);
-      const std::size_t size = kind == 0 ? 0 : kind == 1 ? next(6) : 60 + next(300);
+      // Long texts on both sides of the length from which the formatter
+      // works out ahead what a word keeps.
+      const std::size_t size = kind == 0 ? 0 : kind == 1 ? next(6) : 24 + next(330);
       for (std::size_t i = 0; i < size; ++i) {
         // One in three begins with a byte that the host-safe form escapes.
         const bool special = (i == 0 && next(3) == 0) || next(10) >= 7;
