@@ -21,6 +21,7 @@
 
 #include "bench/allocation_counter.h"
 #include "bench/identify_cycle.h"
+#include "bench/item_stream.h"
 #include "bench/linked_exports.h"
 #include "bench/long_items.h"
 #include "host_plugin/plugin_export.h"
@@ -265,7 +266,7 @@ void MemcpyIntoReply(const char* from, std::size_t size) {
 }
 
 // The bytes a figure writes, for its memcpy baseline to copy.
-std::string written_by_figure[5];
+std::string written_by_figure[7];
 
 void BM_Memcpy(benchmark::State& state, int figure) {
   const std::string& bytes = written_by_figure[figure];
@@ -280,6 +281,9 @@ constexpr int kEscapedFigure = 1;
 constexpr int kLongestBriefFigure = 2;
 constexpr int kPlainNameBriefFigure = 3;
 constexpr int kEscapedNameBriefFigure = 4;
+// For these two the field that ItemCustom reads, whose bytes it drops.
+constexpr int kTakenBackNameFigure = 5;
+constexpr int kTrimmedTypeFigure = 6;
 
 void RunCalls(const std::vector<bench::NamedCall>& calls) {
   for (const bench::NamedCall& call : calls) Step{LinkedExport(call.export_name), call.args}.Run();
@@ -316,6 +320,27 @@ void BM_ItemCustomDroppedWords(benchmark::State& state) {
                  {LinkedExport("ItemCustom"), bench::DroppedWordsFormat()});
 }
 
+// ItemCustom with "%n" 38 times then "%s ", to 8 KiB, each word taken
+// back: a name of 64 ';' (each an escape pair) against a name of one.
+void BM_ItemCustomNameRunWords(benchmark::State& state) {
+  TimeCallOnItem(state, bench::NamedItem(static_cast<std::size_t>(state.range(0)), ';'),
+                 {LinkedExport("ItemCustom"), bench::NameRunWordsFormat()});
+}
+
+// ItemCustom with a field as long as the args can be whose bytes the reply
+// drops or trims, against memcpy of the field: "%n%s" for a plain name
+// (the output limit ends the steps before the empty %s), "x%t%s" for a
+// type of line feeds (written as spaces, then trimmed away).
+void BM_ItemCustomTakenBackName(benchmark::State& state) {
+  TimeCallOnItem(state, bench::NamedItem(bench::kLongFieldSize),
+                 {LinkedExport("ItemCustom"), bench::kTakenBackNameFormat});
+}
+
+void BM_ItemCustomTrimmedType(benchmark::State& state) {
+  TimeCallOnItem(state, bench::LineFeedTypeItem(),
+                 {LinkedExport("ItemCustom"), bench::kTrimmedTypeFormat});
+}
+
 // ItemCustom with `%n` repeated, for a name of one backslash (each copy
 // written as an escape pair, which a lone trailing backslash before it
 // would have to partner) against the name "a": the cost of the backslash
@@ -326,6 +351,70 @@ void BM_ItemCustomNameTokens(benchmark::State& state) {
   for (std::int64_t i = 0; i < state.range(0); ++i) format += "%n";
   TimeCallOnItem(state, {{"ItemClear", ""}, {"ItemName", backslash ? "\\" : "a"}},
                  {LinkedExport("ItemCustom"), format});
+}
+
+// The stream of generated items (bench/item_stream.h): each item's
+// setters and ItemBrief, with or without its ItemCustom, against one
+// snprintf of each of the same replies from the fields already stored.
+struct StreamCalls {
+  std::vector<Step> setters;
+  Step brief;
+  Step custom;
+  const bench::StreamItem* item;
+  std::array<const char*, bench::kMostLineTexts> brief_args;
+  std::array<const char*, bench::kMostLineTexts> custom_args;
+};
+
+std::vector<StreamCalls>& Stream() {
+  static const std::vector<bench::StreamItem> items = bench::ItemStream();
+  static std::vector<StreamCalls> calls = [] {
+    std::vector<StreamCalls> made;
+    for (const bench::StreamItem& item : items) {
+      std::vector<Step> setters;
+      for (const bench::NamedCall& call : item.setters) {
+        setters.push_back({LinkedExport(call.export_name), call.args});
+      }
+      made.push_back({std::move(setters),
+                      {LinkedExport(item.brief_call.export_name), item.brief_call.args},
+                      {LinkedExport(item.custom_call.export_name), item.custom_call.args},
+                      &item,
+                      bench::LineArgs(item.brief_line),
+                      bench::LineArgs(item.custom_line)});
+    }
+    return made;
+  }();
+  return calls;
+}
+
+void BM_ItemStream(benchmark::State& state) {
+  const bool custom = state.range(0) != 0;
+  std::vector<StreamCalls>& stream = Stream();
+  for (auto _ : state) {
+    for (StreamCalls& item : stream) {
+      RunAll(item.setters);
+      item.brief.Run();
+      if (custom) item.custom.Run();
+    }
+    benchmark::DoNotOptimize(reply);
+    benchmark::ClobberMemory();
+  }
+}
+
+void BM_ItemStream_Snprintf(benchmark::State& state) {
+  const bool custom = state.range(0) != 0;
+  std::vector<StreamCalls>& stream = Stream();
+  for (auto _ : state) {
+    for (const StreamCalls& item : stream) {
+      bench::PrintLineBySnprintf(item.item->brief_line.format.c_str(), item.brief_args, reply,
+                                 kReplyCapacity);
+      if (custom) {
+        bench::PrintLineBySnprintf(item.item->custom_line.format.c_str(), item.custom_args, reply,
+                                   kReplyCapacity);
+      }
+    }
+    benchmark::DoNotOptimize(reply);
+    benchmark::ClobberMemory();
+  }
 }
 
 // The listing of an effect table grown to 1000 entries. One reply holds
@@ -475,6 +564,37 @@ void CheckSameBytes() {
   }
   Step{LinkedExport("ItemClear"), ""}.Run();
 
+  const std::string long_name(bench::kLongFieldSize, 'n');
+  RunCalls(bench::NamedItem(bench::kLongFieldSize));
+  Step{LinkedExport("ItemCustom"), bench::kTakenBackNameFormat}.Run();
+  if (long_name != reply) Die("the long name is not written whole", reply, "n...");
+  written_by_figure[kTakenBackNameFigure] = long_name;
+  RunCalls(bench::LineFeedTypeItem());
+  Step{LinkedExport("ItemCustom"), bench::kTrimmedTypeFormat}.Run();
+  if (std::string_view(reply) != "x") Die("the line feeds are not trimmed away", reply, "x");
+  written_by_figure[kTrimmedTypeFigure] = bench::LineFeedType();
+  Step{LinkedExport("ItemClear"), ""}.Run();
+
+  for (StreamCalls& item : Stream()) {
+    RunAll(item.setters);
+    item.brief.Run();
+    if (item.item->brief != reply)
+      Die("a stream item gives another brief", reply, item.item->brief);
+    bench::PrintLineBySnprintf(item.item->brief_line.format.c_str(), item.brief_args, reply,
+                               kReplyCapacity);
+    if (item.item->brief != reply)
+      Die("a stream brief's baseline writes other bytes", reply, item.item->brief);
+    item.custom.Run();
+    if (item.item->custom != reply) {
+      Die("a stream item's ItemCustom gives another text", reply, item.item->custom);
+    }
+    bench::PrintLineBySnprintf(item.item->custom_line.format.c_str(), item.custom_args, reply,
+                               kReplyCapacity);
+    if (item.item->custom != reply) {
+      Die("a stream ItemCustom's baseline writes other bytes", reply, item.item->custom);
+    }
+  }
+
   GrowEffectTable(true);
   Step listing{LinkedExport("Effects"), ""};
   listing.Run();
@@ -619,6 +739,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
     std::printf(
         "\nEach figure against its baseline (median CPU time of the repetitions, same binary and "
         "run):\n");
+    const std::string per_stream =
+        "target <= 1.3, " + std::to_string(bench::kStreamItems) + " items a run";
+    Ratio("BM_ItemStream/custom:0", "BM_ItemStream_Snprintf/custom:0", per_stream.c_str());
+    Ratio("BM_ItemStream/custom:1", "BM_ItemStream_Snprintf/custom:1", per_stream.c_str());
     Ratio("BM_IdentifyCycle", "BM_IdentifyCycle_Snprintf", "target <= 0.75");
     for (const CustomCase& c : kCustomCases) {
       Ratio(std::string("BM_ItemCustom/") + c.label,
@@ -634,6 +758,14 @@ class RatioReporter : public benchmark::ConsoleReporter {
     Ratio("BM_ItemBriefLongest", "BM_Memcpy/longest_brief", "target <= 10.0, memcpy of the reply");
     Ratio("BM_ItemCustomDroppedWords/name:4000", "BM_ItemCustomDroppedWords/name:17",
           "target <= 2.0, the same format with a 17-byte name");
+    Ratio("BM_ItemCustomDroppedWords/name:64", "BM_ItemCustomDroppedWords/name:17",
+          "target <= 1.5, the same format with a 17-byte name");
+    Ratio("BM_ItemCustomNameRunWords/name:64", "BM_ItemCustomNameRunWords/name:1",
+          "target <= 2.0, the same format with a 1-byte name");
+    Ratio("BM_ItemCustomTakenBackName", "BM_Memcpy/taken_back_name",
+          "target <= 10.0, memcpy of the field");
+    Ratio("BM_ItemCustomTrimmedType", "BM_Memcpy/trimmed_type",
+          "target <= 10.0, memcpy of the field");
     Ratio("BM_ItemCustomNameTokens/tokens:2500/backslash:1",
           "BM_ItemCustomNameTokens/tokens:2500/backslash:0",
           "target <= 3.0, the same format with the name a");
@@ -761,12 +893,22 @@ void RegisterAtOffset(const char* name, void (*figure)(benchmark::State&), int o
 
 }  // namespace
 
+BENCHMARK(BM_ItemStream)->ArgName("custom")->Arg(0)->Arg(1)->Apply(WithMinAndMax);
+BENCHMARK(BM_ItemStream_Snprintf)->ArgName("custom")->Arg(0)->Arg(1)->Apply(WithMinAndMax);
 BENCHMARK(BM_IdentifyCycle)->Apply(WithMinAndMax);
 BENCHMARK(BM_IdentifyCycle_Snprintf)->Apply(WithMinAndMax);
 BENCHMARK(BM_Listing1000)->Apply(WithMinAndMax);
 BENCHMARK(BM_Listing1000_SnprintfPerRow)->Apply(WithMinAndMax);
 BENCHMARK(BM_ItemBriefLongest)->Apply(WithMinAndMax);
-BENCHMARK(BM_ItemCustomDroppedWords)->ArgName("name")->Arg(4000)->Arg(17)->Apply(WithMinAndMax);
+BENCHMARK(BM_ItemCustomDroppedWords)
+    ->ArgName("name")
+    ->Arg(4000)
+    ->Arg(64)
+    ->Arg(17)
+    ->Apply(WithMinAndMax);
+BENCHMARK(BM_ItemCustomNameRunWords)->ArgName("name")->Arg(64)->Arg(1)->Apply(WithMinAndMax);
+BENCHMARK(BM_ItemCustomTakenBackName)->Apply(WithMinAndMax);
+BENCHMARK(BM_ItemCustomTrimmedType)->Apply(WithMinAndMax);
 BENCHMARK(BM_ItemCustomNameTokens)
     ->ArgNames({"tokens", "backslash"})
     ->ArgsProduct({{625, 1250, 2500}, {1, 0}})
@@ -799,6 +941,10 @@ int main(int argc, char** argv) {
                                              kEscapedNameBriefFigure));
   WithMinAndMax(benchmark::RegisterBenchmark("BM_Memcpy/escaped_name_brief", BM_Memcpy,
                                              kEscapedNameBriefFigure));
+  WithMinAndMax(
+      benchmark::RegisterBenchmark("BM_Memcpy/taken_back_name", BM_Memcpy, kTakenBackNameFigure));
+  WithMinAndMax(
+      benchmark::RegisterBenchmark("BM_Memcpy/trimmed_type", BM_Memcpy, kTrimmedTypeFigure));
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   CheckSameBytes();

@@ -6,8 +6,13 @@
 //     system's msvcrt.dll, the C library the DLL calls into;
 //   - ItemBrief of the long items (bench/long_items.h) against msvcrt.dll's
 //     memcpy of the same reply;
-//   - ItemCustom's dropped words with a 4000-byte name against the same
-//     format with a 17-byte name.
+//   - the stream of generated items (bench/item_stream.h), brief only and
+//     with ItemCustom, against MinGW-w64's snprintf of the same replies;
+//   - ItemCustom's dropped words with a 4000-byte and a 64-byte name
+//     against the same format with a 17-byte name, and the name-run words
+//     with 64 ';' against one;
+//   - ItemCustom with a long field that it drops or trims against
+//     msvcrt.dll's memcpy of the field.
 // Google Benchmark has no MinGW build here, so this is a plain timing loop
 // in interleaved rounds: each run sets up each figure's item, times its
 // calls, then its baseline's, and a figure's ratio is the median of the
@@ -19,6 +24,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -27,6 +33,7 @@
 #include <vector>
 
 #include "bench/identify_cycle.h"
+#include "bench/item_stream.h"
 #include "bench/long_items.h"
 #include "host_plugin/plugin_export.h"
 
@@ -223,14 +230,100 @@ int main(int argc, char** argv) {
   add_brief("BM_ItemBriefLongest", "target <= 10.0, msvcrt's memcpy of the reply",
             bench::LongestItem(kReplyCapacity), {});
 
+  // The stream: each item's setters and ItemBrief, with or without its
+  // ItemCustom, against one snprintf of each of the same replies.
+  struct StreamCalls {
+    std::vector<Step> identify;  // the setters and ItemBrief
+    Step custom;
+    const bench::StreamItem* item;
+    std::array<const char*, bench::kMostLineTexts> brief_args, custom_args;
+  };
+  const std::vector<bench::StreamItem> items = bench::ItemStream();
+  std::vector<StreamCalls> stream;
+  for (const bench::StreamItem& item : items) {
+    StreamCalls calls{exports.MakeSteps(item.setters),
+                      exports.MakeStep(item.custom_call.export_name, item.custom_call.args), &item,
+                      bench::LineArgs(item.brief_line), bench::LineArgs(item.custom_line)};
+    calls.identify.push_back(exports.MakeStep(item.brief_call.export_name, item.brief_call.args));
+    ReplyOf(calls.identify, "a stream item's brief", item.brief);
+    calls.custom.Run();
+    if (item.custom != reply) Fail("a stream item's ItemCustom gives another text: " + item.custom);
+    bench::PrintLineBySnprintf(item.brief_line.format.c_str(), calls.brief_args, reply,
+                               kReplyCapacity);
+    if (item.brief != reply) Fail("a stream brief's baseline writes other bytes: " + item.brief);
+    bench::PrintLineBySnprintf(item.custom_line.format.c_str(), calls.custom_args, reply,
+                               kReplyCapacity);
+    if (item.custom != reply) Fail("a stream ItemCustom's baseline writes other bytes");
+    stream.push_back(std::move(calls));
+  }
+  for (const bool custom : {false, true}) {
+    figures.push_back({custom ? "BM_ItemStream/custom:1" : "BM_ItemStream/custom:0",
+                       "target <= 1.3, MinGW-w64's snprintf, 1000 items a call", 5, [] {},
+                       [&stream, custom] {
+                         for (StreamCalls& item : stream) {
+                           RunAll(item.identify);
+                           if (custom) item.custom.Run();
+                         }
+                       },
+                       [&stream, custom] {
+                         for (const StreamCalls& item : stream) {
+                           bench::PrintLineBySnprintf(item.item->brief_line.format.c_str(),
+                                                      item.brief_args, reply, kReplyCapacity);
+                           if (custom) {
+                             bench::PrintLineBySnprintf(item.item->custom_line.format.c_str(),
+                                                        item.custom_args, reply, kReplyCapacity);
+                           }
+                         }
+                       }});
+  }
+
   // The dropped words with a long name against the same with a short one.
   std::vector<Step> long_named = exports.MakeSteps(bench::NamedItem(4000));
+  std::vector<Step> named_64 = exports.MakeSteps(bench::NamedItem(64));
   std::vector<Step> short_named = exports.MakeSteps(bench::NamedItem(17));
   Step dropped_words = exports.MakeStep("ItemCustom", bench::DroppedWordsFormat());
   figures.push_back(
       {"BM_ItemCustomDroppedWords/name:4000", "target <= 2.0, the same format with a 17-byte name",
        200, [&long_named] { RunAll(long_named); }, [&dropped_words] { dropped_words.Run(); },
        [&dropped_words] { dropped_words.Run(); }, [&short_named] { RunAll(short_named); }});
+  figures.push_back(
+      {"BM_ItemCustomDroppedWords/name:64", "target <= 1.5, the same format with a 17-byte name",
+       200, [&named_64] { RunAll(named_64); }, [&dropped_words] { dropped_words.Run(); },
+       [&dropped_words] { dropped_words.Run(); }, [&short_named] { RunAll(short_named); }});
+  std::vector<Step> semicolons_64 = exports.MakeSteps(bench::NamedItem(64, ';'));
+  std::vector<Step> semicolon_1 = exports.MakeSteps(bench::NamedItem(1, ';'));
+  Step name_run_words = exports.MakeStep("ItemCustom", bench::NameRunWordsFormat());
+  figures.push_back(
+      {"BM_ItemCustomNameRunWords/name:64", "target <= 2.0, the same format with a 1-byte name",
+       200, [&semicolons_64] { RunAll(semicolons_64); },
+       [&name_run_words] { name_run_words.Run(); }, [&name_run_words] { name_run_words.Run(); },
+       [&semicolon_1] { RunAll(semicolon_1); }});
+
+  // A long field that ItemCustom drops or trims, against memcpy of it.
+  const std::string long_name(bench::kLongFieldSize, 'n');
+  const std::string line_feeds = bench::LineFeedType();
+  std::vector<Step> long_name_item = exports.MakeSteps(bench::NamedItem(bench::kLongFieldSize));
+  std::vector<Step> line_feed_item = exports.MakeSteps(bench::LineFeedTypeItem());
+  Step taken_back = exports.MakeStep("ItemCustom", bench::kTakenBackNameFormat);
+  Step trimmed = exports.MakeStep("ItemCustom", bench::kTrimmedTypeFormat);
+  RunAll(long_name_item);
+  taken_back.Run();
+  if (long_name != reply) Fail("the long name is not written whole");
+  RunAll(line_feed_item);
+  trimmed.Run();
+  if (std::string_view(reply) != "x") Fail("the line feeds are not trimmed away");
+  figures.push_back({"BM_ItemCustomTakenBackName", "target <= 10.0, msvcrt's memcpy of the field",
+                     2000, [&long_name_item] { RunAll(long_name_item); },
+                     [&taken_back] { taken_back.Run(); },
+                     [&long_name, msvcrt_memcpy] {
+                       msvcrt_memcpy(reply, long_name.data(), long_name.size() + 1);
+                     }});
+  figures.push_back({"BM_ItemCustomTrimmedType", "target <= 10.0, msvcrt's memcpy of the field",
+                     2000, [&line_feed_item] { RunAll(line_feed_item); },
+                     [&trimmed] { trimmed.Run(); },
+                     [&line_feeds, msvcrt_memcpy] {
+                       msvcrt_memcpy(reply, line_feeds.data(), line_feeds.size() + 1);
+                     }});
 
   // %n 2500 times for a one-backslash name, each copy an escape pair,
   // against the same format for the name a.

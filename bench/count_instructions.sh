@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Counts the instructions of one identify cycle and of one snprintf of the
-# same line with callgrind, free of the machine's noise: the same binary
-# gives the same counts on every run. Each is counted in a run of its own
+# same line, and of the stream of generated items (bench/item_stream.h)
+# against one snprintf of each of its replies, with callgrind, free of the
+# machine's noise: the same binary gives the same counts on every run. Each is counted in a run of its own
 # of build/native/bench/cycle_instructions, inside the function that runs
 # it (callgrind --toggle-collect), and divided by the number of runs.
 #
@@ -30,9 +31,23 @@ instructions_in() {
 cycle=$(instructions_in CountedIdentifyCycles)
 snprintf=$(instructions_in CountedSnprintfs)
 runs=$(awk '/^runs / { print $2 }' "${work}/CountedSnprintfs.stdout")
+stream_briefs=$(instructions_in CountedStreamBriefs)
+stream_brief_snprintfs=$(instructions_in CountedStreamBriefSnprintfs)
+stream_customs=$(instructions_in CountedStreamCustoms)
+stream_custom_snprintfs=$(instructions_in CountedStreamCustomSnprintfs)
+items=$(awk '/^items / { print $2 }' "${work}/CountedSnprintfs.stdout")
 
-echo "Instructions per call, counted by callgrind (${program}, ${runs} runs):"
-awk -v cycle="${cycle}" -v snprintf="${snprintf}" -v runs="${runs}" 'BEGIN {
-  printf "  %-50s %9.0f in vs %9.0f in  ratio %5.2f  target <= 0.65\n",
-         "BM_IdentifyCycle", cycle / runs, snprintf / runs, cycle / snprintf
-}'
+# Prints one figure's line: NAME, its count, its baseline's, the runs, the target.
+figure_line() {
+  awk -v name="$1" -v figure="$2" -v baseline="$3" -v runs="$4" -v target="$5" 'BEGIN {
+    printf "  %-50s %9.0f in vs %9.0f in  ratio %5.2f  %s\n",
+           name, figure / runs, baseline / runs, figure / baseline, target
+  }'
+}
+
+echo "Instructions per call, counted by callgrind (${program}):"
+figure_line "BM_IdentifyCycle (${runs} runs)" "${cycle}" "${snprintf}" "${runs}" "target <= 0.65"
+figure_line "BM_ItemStream/custom:0 (per item of ${items})" "${stream_briefs}" \
+  "${stream_brief_snprintfs}" "${items}" "target <= 1.0"
+figure_line "BM_ItemStream/custom:1 (per item of ${items})" "${stream_customs}" \
+  "${stream_custom_snprintfs}" "${items}" "target <= 1.0"

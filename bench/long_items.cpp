@@ -45,15 +45,32 @@ std::vector<NamedCall> LongestItem(std::size_t reply_capacity) {
   return calls;
 }
 
-std::vector<NamedCall> NamedItem(std::size_t name_size) {
-  return {{"ItemClear", ""}, {"ItemName", std::string(name_size, 'n')}};
+std::vector<NamedCall> NamedItem(std::size_t name_size, char byte) {
+  return {{"ItemClear", ""}, {"ItemName", std::string(name_size, byte)}};
 }
 
+// The words' formats fill about what the host's args can hold.
+constexpr std::size_t kFormatSize = 8 * 1024;
+
 std::string DroppedWordsFormat() {
-  constexpr std::size_t kFormatSize = 8 * 1024;
   std::string format;
   while (format.size() + 5 <= kFormatSize) format += "%n%s ";
   return format;
+}
+
+std::string NameRunWordsFormat() {
+  std::string word;
+  for (int i = 0; i < 38; ++i) word += "%n";
+  word += "%s ";
+  std::string format;
+  while (format.size() + word.size() <= kFormatSize) format += word;
+  return format;
+}
+
+std::string LineFeedType() { return std::string(kLongFieldSize, '\n'); }
+
+std::vector<NamedCall> LineFeedTypeItem() {
+  return {{"ItemClear", ""}, {"ItemType", LineFeedType()}};
 }
 
 }  // namespace bench

@@ -33,13 +33,26 @@ std::string LongNameBrief(bool escaped);
 // text): ItemBrief's reply is full long before the brief would end.
 std::vector<NamedCall> LongestItem(std::size_t reply_capacity);
 
-// An item whose name is `name_size` bytes of 'n' and that has nothing else,
-// for DroppedWordsFormat().
-std::vector<NamedCall> NamedItem(std::size_t name_size);
+// An item whose name is `name_size` bytes of `byte` and that has nothing
+// else, for DroppedWordsFormat() and NameRunWordsFormat().
+std::vector<NamedCall> NamedItem(std::size_t name_size, char byte = 'n');
 
 // "%n%s " repeated to 8 KiB: with no spell names every word is taken back
 // by its empty %s, whatever the name holds.
 std::string DroppedWordsFormat();
+
+// "%n" 38 times then "%s ", repeated to 8 KiB: each word is taken back
+// too, after 38 copies of the name.
+std::string NameRunWordsFormat();
+
+// A field as long as the host's args can be, which ItemCustom drops or
+// trims: a plain name after which "%n%s" ends at the output limit, and a
+// type of line feeds, which "x%t%s" writes as spaces and trims away.
+inline constexpr std::size_t kLongFieldSize = 8191;
+inline constexpr const char* kTakenBackNameFormat = "%n%s";
+inline constexpr const char* kTrimmedTypeFormat = "x%t%s";
+std::string LineFeedType();
+std::vector<NamedCall> LineFeedTypeItem();
 
 }  // namespace bench
 

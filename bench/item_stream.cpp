@@ -1,0 +1,424 @@
+#include "bench/item_stream.h"
+
+#include <cstdio>
+#include <iterator>
+#include <string_view>
+#include <utility>
+
+namespace bench {
+namespace {
+
+// The same numbers from the same seed on every platform.
+class Random {
+ public:
+  explicit Random(std::uint32_t seed) : state_(seed) {}
+
+  // A number from 0 to below - 1.
+  std::size_t Below(std::size_t below) {
+    state_ ^= state_ << 13;
+    state_ ^= state_ >> 17;
+    state_ ^= state_ << 5;
+    return state_ % below;
+  }
+  bool Half() { return Below(2) == 0; }
+  template <typename T, std::size_t N>
+  const T& Pick(const T (&choices)[N]) {
+    return choices[Below(N)];
+  }
+
+ private:
+  std::uint32_t state_;
+};
+
+// The default tables' keys and abbreviations that the stream's words hit,
+// and words that no default table holds.
+struct KeyAndAbbr {
+  const char* key;
+  const char* abbr;
+};
+constexpr KeyAndAbbr kAffectKeys[] = {{"SAVING_SPELL", "ss"}, {"ARMOR", "arm"},
+                                      {"HIT_POINTS", "hp"},   {"DAMROLL", "dam"},
+                                      {"HITROLL", "hit"},     {"SAVING_BREATH", "sb"}};
+constexpr const char* kOtherAffects[] = {"STRENGTH", "DEXTERITY",    "MANA",
+                                         "MOVE",     "AGE",          "WISDOM",
+                                         "MAX_MANA", "CONSTITUTION", "SAVING_PARALYSIS"};
+constexpr KeyAndAbbr kAttributeKeys[] = {{"ANTI_WARRIOR", "!W"},
+                                         {"ANTI_THIEF", "!T"},
+                                         {"ANTI_CLERIC", "!C"},
+                                         {"ANTI_MAGE", "!M"},
+                                         {"TWO_HANDED", "2H"}};
+constexpr const char* kOtherAttributes[] = {"MAGIC", "GLOW",   "HUM",       "NODROP",
+                                            "BLESS", "NoBits", "ANTI_DRUID"};
+constexpr KeyAndAbbr kEffectKeys[] = {
+    {"ANTI-GOOD", "AG"},  {"ANTI-EVIL", "AE"},  {"ANTI-NEUTRAL", "AN"}, {"SMITE-GOOD", "SG"},
+    {"SMITE-EVIL", "SE"}, {"INVISIBLE", "INV"}, {"NO_RENT", "!RENT"}};
+constexpr const char* kOtherEffects[] = {"SANCTUARY", "DETECT_INVIS", "HASTE",
+                                         "FLY",       "NoBits",       "BLIND"};
+
+constexpr const char* kNameWords[] = {
+    "a",      "an",     "the",    "runed",   "longsword", "dagger",   "of",      "shadows",
+    "ring",   "cloak",  "elven",  "mithril", "bracer",    "small",    "black",   "staff",
+    "wand",   "scroll", "potion", "healing", "crimson",   "amulet",   "ancient", "iron",
+    "shield", "boots",  "speed",  "Grok's",  "(glowing)", "[humming]"};
+// Words with bytes that the host-safe form escapes, as game text has them.
+constexpr const char* kSpecialNameWords[] = {"{cursed}", "blade;",  "@home", "back\\slash",
+                                             "50%",      "{sealed", "x;y",   "/quit"};
+constexpr const char* kLocations[] = {"take wield", "take hold",   "take body", "TAKE FINGER",
+                                      "take neck",  "take wrist ", "take",      "Take Feet"};
+constexpr const char* kConditions[] = {"excellent", "good", "fair", "worn", "poor", "broken"};
+constexpr const char* kTypes[] = {"WEAPON", "ARMOR",  "WAND", "STAFF",
+                                  "SCROLL", "POTION", "WORN", "TREASURE"};
+constexpr const char* kSpells[] = {"fireball", "cure light", "magic missile", "sanctuary",
+                                   "word of recall"};
+constexpr const char* kModifiers[] = {"1", "2", "3", "-1", "-2", "+4", "10", "-15"};
+
+// The guide's ItemCustom formats, the command in each.
+constexpr const char* kCustomFormats[] = {
+    "say %n: %l %L %a ",
+    "say %n Lv(%l) Wt(%w) Spells(%s) %c",
+    "say %n %d/%D %f(%m) %F(%M) ",
+    "say %n:%s ",
+    "say %n: 100% sure, 100%% sure ",
+    "say %n: Lv(%l) %s at level %S",
+    "say %n: Lv(%l) %s(%S) %h/%H charges",
+};
+
+constexpr std::string_view kFieldLetters = "aAcdefFlLntvwmMDsShH";
+
+std::string Lower(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return lower;
+}
+
+bool IsWhite(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// The host-safe form, as the guide states it.
+std::string HostSafe(std::string_view text) {
+  std::string form;
+  bool leading = true;
+  for (const char c : text) {
+    const bool white = IsWhite(c);
+    if (leading && !white && c == '/') form += '\\';
+    leading = leading && white;
+    if (std::string_view("{};@\\").find(c) != std::string_view::npos) form += '\\';
+    form += c == '\r' || c == '\n' ? ' ' : c;
+  }
+  return form;
+}
+
+// A reply made of literal bytes and field texts, kept apart so that it
+// can be printed by a format whose %s stand for the field texts.
+class ModelReply {
+ public:
+  void Literal(std::string_view bytes) {
+    if (pieces_.empty() || pieces_.back().field) pieces_.push_back({false, {}});
+    pieces_.back().text += bytes;
+  }
+  void Field(std::string_view text) { pieces_.push_back({true, HostSafe(text)}); }
+
+  std::string Text() const {
+    std::string text;
+    for (const Piece& piece : pieces_) text += piece.text;
+    return text;
+  }
+
+  // The formatter's cut-back: to right after the last space at a position
+  // of 1 or more, or to nothing.
+  void CutBackToSpace() {
+    const std::string text = Text();
+    const std::size_t space = text.size() < 2 ? std::string::npos : text.rfind(' ');
+    Truncate(space == std::string::npos || space == 0 ? 0 : space + 1);
+  }
+
+  // Trailing spaces removed, never the first byte.
+  void TrimTrailingSpaces() {
+    const std::string text = Text();
+    std::size_t length = text.size();
+    while (length > 1 && text[length - 1] == ' ') --length;
+    Truncate(length);
+  }
+
+  PrintedLine Line() const {
+    PrintedLine line;
+    for (const Piece& piece : pieces_) {
+      if (piece.field) {
+        line.format += "%s";
+        line.texts.push_back(piece.text);
+        continue;
+      }
+      for (const char c : piece.text)
+        line.format += c == '%' ? std::string("%%") : std::string(1, c);
+    }
+    return line;
+  }
+
+ private:
+  struct Piece {
+    bool field;
+    std::string text;
+  };
+
+  // The first `length` bytes; a field text cut in two keeps its first
+  // bytes as literal ones.
+  void Truncate(std::size_t length) {
+    std::vector<Piece> kept;
+    for (Piece& piece : pieces_) {
+      if (length == 0) break;
+      if (piece.text.size() > length) {
+        kept.push_back({false, piece.text.substr(0, length)});
+        break;
+      }
+      length -= piece.text.size();
+      kept.push_back(std::move(piece));
+    }
+    pieces_ = std::move(kept);
+  }
+
+  std::vector<Piece> pieces_;
+};
+
+// The item's fields as the setters store them, by token letter.
+class ModelFields {
+ public:
+  std::string& operator[](char letter) { return fields_[kFieldLetters.find(letter)]; }
+  const std::string& operator[](char letter) const { return fields_[kFieldLetters.find(letter)]; }
+
+ private:
+  std::array<std::string, kFieldLetters.size()> fields_;
+};
+
+// ItemBrief {say }'s reply: the name, ':' and the labelled pieces.
+PrintedLine BriefLine(const ModelFields& f) {
+  ModelReply reply;
+  reply.Literal("say ");
+  reply.Field(f['n']);
+  reply.Literal(":");
+  const auto labelled = [&reply](const char* label, const std::string& text) {
+    reply.Literal(std::string(" ") + label + "(");
+    reply.Field(text);
+    reply.Literal(")");
+  };
+  if (!f['l'].empty()) labelled("Lev", f['l']);
+  labelled("Loc", f['L']);
+  if (!f['A'].empty()) labelled("Ac", f['A']);
+  if (!f['d'].empty()) {
+    reply.Literal(" ");
+    reply.Field(f['d']);
+    reply.Literal("d");
+    reply.Field(f['D']);
+  }
+  for (const auto& [name, modifier] : {std::pair{'f', 'm'}, std::pair{'F', 'M'}}) {
+    if (f[name].empty()) continue;
+    reply.Literal(" ");
+    reply.Field(f[name]);
+    reply.Literal("(");
+    reply.Field(f[modifier]);
+    reply.Literal(")");
+  }
+  for (const char list : {'a', 'e'}) {
+    if (f[list].empty()) continue;
+    reply.Literal(" ");
+    reply.Field(f[list]);
+  }
+  if (!f['c'].empty()) labelled("Cond", f['c']);
+  return reply.Line();
+}
+
+// ItemCustom's reply for `format`, step by step.
+PrintedLine CustomLine(const ModelFields& f, std::string_view format) {
+  ModelReply reply;
+  for (std::size_t pos = 0; pos < format.size();) {
+    if (format[pos] != '%' || pos + 1 == format.size()) {
+      reply.Literal(format.substr(pos, 1));
+      ++pos;
+      continue;
+    }
+    const char letter = format[pos + 1];
+    if (kFieldLetters.find(letter) == std::string_view::npos) {
+      reply.Literal(format.substr(pos, 2));
+      pos += 2;
+    } else if (f[letter].empty()) {
+      reply.CutBackToSpace();
+      const std::size_t space = format.find(' ', pos + 1);
+      pos = (space == std::string_view::npos ? format.size() - 1 : space) + 1;
+    } else {
+      reply.Field(f[letter]);
+      pos += 2;
+    }
+  }
+  reply.TrimTrailingSpaces();
+  return reply.Line();
+}
+
+// What `line` prints.
+std::string Printed(const PrintedLine& line) {
+  std::string text;
+  std::size_t next_text = 0;
+  for (std::size_t i = 0; i < line.format.size(); ++i) {
+    if (line.format[i] != '%') {
+      text += line.format[i];
+    } else if (line.format[++i] == '%') {
+      text += '%';
+    } else {
+      text += line.texts[next_text++];
+    }
+  }
+  return text;
+}
+
+std::string Number(std::size_t from, std::size_t to, Random& random) {
+  return std::to_string(from + random.Below(to - from + 1));
+}
+
+// A name of 5 to 80 bytes, whole words.
+std::string Name(Random& random) {
+  const std::size_t target = 5 + random.Below(76);
+  std::string name;
+  for (;;) {
+    const bool special = random.Below(8) == 0;
+    const std::string word = special ? random.Pick(kSpecialNameWords) : random.Pick(kNameWords);
+    const std::string longer = name.empty() ? word : name + " " + word;
+    if (longer.size() > 80) break;
+    name = longer;
+    if (name.size() >= target) break;
+  }
+  while (name.size() < 5) name += "!";
+  return name;
+}
+
+// A word list and what the setter stores for it: half the words table
+// keys, which it abbreviates; "NoBits", the game's word for no flags, it
+// leaves out.
+std::pair<std::string, std::string> WordList(const KeyAndAbbr* keys, std::size_t key_count,
+                                             const char* const* others, std::size_t other_count,
+                                             Random& random) {
+  std::string args, stored;
+  const std::size_t words = random.Below(15);
+  for (std::size_t i = 0; i < words; ++i) {
+    std::string_view word, kept;
+    if (random.Half()) {
+      const KeyAndAbbr& key = keys[random.Below(key_count)];
+      word = key.key;
+      kept = key.abbr;
+    } else {
+      word = others[random.Below(other_count)];
+      kept = word == "NoBits" ? "" : word;
+    }
+    args += (args.empty() ? "" : " ") + std::string(word);
+    if (!kept.empty()) stored += (stored.empty() ? "" : " ") + std::string(kept);
+  }
+  return {args, stored};
+}
+
+StreamItem Item(Random& random) {
+  StreamItem item;
+  ModelFields f;
+  std::vector<NamedCall>& calls = item.setters;
+  calls.push_back({"ItemClear", ""});
+  const auto set = [&calls, &f](const char* setter, char letter, const std::string& text) {
+    calls.push_back({setter, text});
+    f[letter] = text;
+  };
+  set("ItemName", 'n', Name(random));
+  if (random.Below(4) != 0) set("ItemLevel", 'l', Number(1, 50, random));
+  if (random.Below(4) != 0) {
+    const std::string locations = random.Pick(kLocations);
+    calls.push_back({"ItemLocations", locations});
+    std::string stored = Lower(locations);
+    while (!stored.empty() && IsWhite(stored.back())) stored.pop_back();
+    f['L'] = stored;
+  }
+  if (random.Half()) set("ItemAcap", 'A', Number(1, 10, random));
+  if (random.Half()) {
+    const std::string count = Number(1, 6, random);
+    const std::string sides = Number(2, 12, random);
+    calls.push_back({"ItemDice", count + "d" + sides});
+    f['d'] = count;
+    f['D'] = sides;
+  }
+  const std::size_t affects = random.Below(11);
+  for (std::size_t i = 0; i < affects; ++i) {
+    std::string name, stored;
+    if (random.Half()) {
+      const KeyAndAbbr& key = random.Pick(kAffectKeys);
+      name = key.key;
+      stored = key.abbr;
+    } else {
+      name = random.Pick(kOtherAffects);
+      stored = Lower(name);
+    }
+    const std::string modifier = random.Pick(kModifiers);
+    calls.push_back({"ItemAffect", name + "," + modifier});
+    const bool first = f['f'].empty();
+    f[first ? 'f' : 'F'] = stored;
+    f[first ? 'm' : 'M'] = modifier;
+  }
+  for (const auto& [setter, letter] :
+       {std::pair{"ItemAttributes", 'a'}, std::pair{"ItemEffects", 'e'}}) {
+    const bool attributes = letter == 'a';
+    auto [args, stored] = attributes
+                              ? WordList(kAttributeKeys, std::size(kAttributeKeys),
+                                         kOtherAttributes, std::size(kOtherAttributes), random)
+                              : WordList(kEffectKeys, std::size(kEffectKeys), kOtherEffects,
+                                         std::size(kOtherEffects), random);
+    if (args.empty()) continue;
+    calls.push_back({setter, args});
+    f[letter] = stored;
+  }
+  if (random.Below(3) != 0) set("ItemCondition", 'c', random.Pick(kConditions));
+  set("ItemType", 't', random.Pick(kTypes));
+  set("ItemValue", 'v', Number(0, 5000, random));
+  set("ItemWeight", 'w', Number(1, 40, random));
+  if (random.Below(3) == 0) {
+    set("ItemSpellName", 's', random.Pick(kSpells));
+    set("ItemSpellLevel", 'S', Number(1, 30, random));
+    if (random.Half()) {
+      const std::string current = Number(0, 10, random);
+      const std::string most = Number(10, 20, random);
+      calls.push_back({"ItemCharges", current + "," + most});
+      f['h'] = current;
+      f['H'] = most;
+    }
+  }
+
+  item.brief_call = {"ItemBrief", "say "};
+  item.custom_call = {"ItemCustom", random.Pick(kCustomFormats)};
+  item.brief_line = BriefLine(f);
+  item.custom_line = CustomLine(f, item.custom_call.args);
+  item.brief = Printed(item.brief_line);
+  item.custom = Printed(item.custom_line);
+  return item;
+}
+
+}  // namespace
+
+std::vector<StreamItem> ItemStream(std::size_t count, std::uint32_t seed) {
+  Random random(seed);
+  std::vector<StreamItem> items;
+  items.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) items.push_back(Item(random));
+  return items;
+}
+
+std::array<const char*, kMostLineTexts> LineArgs(const PrintedLine& line) {
+  std::array<const char*, kMostLineTexts> args;
+  args.fill("");
+  for (std::size_t i = 0; i < line.texts.size() && i < kMostLineTexts; ++i) {
+    args[i] = line.texts[i].c_str();
+  }
+  return args;
+}
+
+int PrintLineBySnprintf(const char* format, const std::array<const char*, kMostLineTexts>& args,
+                        char* reply, std::size_t capacity) {
+  return PrintLine([](char* buffer, std::size_t size, const char* line_format,
+                      auto... texts) { return std::snprintf(buffer, size, line_format, texts...); },
+                   format, args, reply, capacity);
+}
+
+}  // namespace bench

@@ -1,0 +1,78 @@
+// A stream of generated items, as players meet them, for the speed figures
+// of the identify cycle on more than one item: a fixed seed gives the same
+// items on every run and every platform. Each item comes with the replies
+// that its ItemBrief and its ItemCustom must give, worked out by a model of
+// the plug-in's rules that knows the default tables, and with the one
+// printf call per reply that writes the same bytes from the fields already
+// stored: the baseline. The Google Benchmark figures, the instruction count
+// and the DLL timing all take this stream.
+#ifndef BENCH_ITEM_STREAM_H_
+#define BENCH_ITEM_STREAM_H_
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "bench/long_items.h"
+
+namespace bench {
+
+// The most field texts one printed line takes.
+inline constexpr std::size_t kMostLineTexts = 24;
+
+// One reply as one printf call: `format`, whose only conversions are %s
+// (and "%%" for a '%'), and the field texts, in their host-safe form, that
+// its %s stand for; the rest of `texts` is empty.
+struct PrintedLine {
+  std::string format;
+  std::vector<std::string> texts;
+};
+
+// One generated item: the calls that identify it (ItemClear, then one
+// setter per property it has), the ItemBrief and ItemCustom calls, and
+// what each of those two replies.
+struct StreamItem {
+  std::vector<NamedCall> setters;
+  NamedCall brief_call;
+  NamedCall custom_call;
+  std::string brief;
+  std::string custom;
+  PrintedLine brief_line;
+  PrintedLine custom_line;
+};
+
+inline constexpr std::size_t kStreamItems = 1000;
+inline constexpr std::uint32_t kStreamSeed = 20261226;
+
+// The stream: `count` items from `seed`. Names of 5 to 80 bytes from
+// game-like words, some with bytes the host-safe form escapes; 0 to 10
+// ItemAffect calls, half of their names in the affects table; attribute
+// and effect lists of 0 to 14 words, half of them table keys; level,
+// locations, AC, dice and condition each present or not; the type, value,
+// weight, spells and charges that the guide's ItemCustom formats show; one
+// of those formats each.
+std::vector<StreamItem> ItemStream(std::size_t count = kStreamItems,
+                                   std::uint32_t seed = kStreamSeed);
+
+// The field texts' pointers for one printf call of `line`, the rest "".
+std::array<const char*, kMostLineTexts> LineArgs(const PrintedLine& line);
+
+// Writes `line` into `reply` (room for `capacity` bytes) with one call of
+// `print`, a function of snprintf's shape. Returns what `print` returns.
+template <typename Print>
+int PrintLine(Print print, const char* format, const std::array<const char*, kMostLineTexts>& a,
+              char* reply, std::size_t capacity) {
+  return print(reply, capacity, format, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9],
+               a[10], a[11], a[12], a[13], a[14], a[15], a[16], a[17], a[18], a[19], a[20], a[21],
+               a[22], a[23]);
+}
+
+// PrintLine with the C library's snprintf.
+int PrintLineBySnprintf(const char* format, const std::array<const char*, kMostLineTexts>& args,
+                        char* reply, std::size_t capacity);
+
+}  // namespace bench
+
+#endif  // BENCH_ITEM_STREAM_H_
