@@ -131,6 +131,46 @@ constexpr std::size_t FindByte(std::string_view text, char c, std::size_t from =
   return std::string_view::npos;
 }
 
+// Calls `visit` with each word of `text` in order: each run of bytes other
+// than `separator`, the separators between words and at either end passed
+// over. On the vector path the separators are found 16 bytes a test, one
+// mask a chunk whatever the number of words in it, the last chunk
+// overlapping the one before it; a text of fewer than 16 bytes goes byte by
+// byte.
+template <ScanPath kPath = kShippedScan, typename Visit>
+void ForEachWord(std::string_view text, char separator, Visit&& visit) {
+  std::size_t word = 0;  // where the word being read began
+  const auto separator_at = [&](std::size_t at) {
+    if (at > word) visit(std::string_view(text.data() + word, at - word));
+    word = at + 1;
+  };
+  std::size_t at = 0;
+#if HOST_PLUGIN_SSE2
+  if constexpr (kPath == ScanPath::kVector) {
+    if (text.size() >= 16) {
+      const __m128i copies = _mm_set1_epi8(separator);
+      const auto separators_in = [copies, &text](std::size_t from) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + from));
+        return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, copies)));
+      };
+      const auto each_separator = [&separator_at](std::size_t from, unsigned mask) {
+        for (; mask != 0; mask &= mask - 1) {
+          separator_at(from + static_cast<std::size_t>(__builtin_ctz(mask)));
+        }
+      };
+      for (; at + 16 <= text.size(); at += 16) each_separator(at, separators_in(at));
+      const std::size_t rest = text.size() - at;
+      if (rest > 0) each_separator(at, separators_in(text.size() - 16) >> (16 - rest));
+      at = text.size();
+    }
+  }
+#endif
+  for (; at < text.size(); ++at) {
+    if (text[at] == separator) separator_at(at);
+  }
+  if (word < text.size()) visit(std::string_view(text.data() + word, text.size() - word));
+}
+
 namespace internal {
 
 // The last byte of `text` that is `c` (kSame) or is not `c` (!kSame), from

@@ -45,6 +45,7 @@ AbbrTable::~AbbrTable() { Clear(); }
 
 void AbbrTable::AddConstant(std::string_view key, std::string_view abbr) {
   summaries_[count_] = KeySummary(key);
+  key_lengths_ |= LengthBit(key.size());
   entries_[count_++] = {TableText::Constant(key), TableText::Constant(abbr)};
 }
 
@@ -58,6 +59,7 @@ bool AbbrTable::Set(std::string_view key, std::string_view abbr) {
     return false;
   }
   summaries_[count_] = KeySummary(key);
+  key_lengths_ |= LengthBit(key.size());
   entries_[count_++] = entry;
   return true;
 }
@@ -92,6 +94,8 @@ bool AbbrTable::Remove(std::string_view key) {
   std::memmove(entries_ + index, entries_ + index + 1, behind * sizeof(AbbrEntry));
   std::memmove(summaries_ + index, summaries_ + index + 1, behind * sizeof(std::uint32_t));
   --count_;
+  key_lengths_ = 0;
+  for (std::size_t i = 0; i < count_; ++i) key_lengths_ |= LengthBit(entries_[i].key.size());
   return true;
 }
 
@@ -118,6 +122,7 @@ void AbbrTable::Clear() {
   count_ = 0;
   capacity_ = kInitialCapacity;
   cursor_ = 0;
+  key_lengths_ = 0;
 }
 
 }  // namespace item_id

@@ -83,6 +83,8 @@ class AbbrTable {
   // becomes the entry's index; a miss leaves the cursor alone. Inline: the
   // setters and the brief look up every word and label with it.
   AbbrEntry* Find(std::string_view key) {
+    // Most words a list holds have no key of their length.
+    if ((key_lengths_ & LengthBit(key.size())) == 0) return nullptr;
     const std::uint32_t summary = KeySummary(key);
     // The summary after the last entry ends every scan, so the scan tests
     // no index: it stops at an entry whose summary is the key's, or there.
@@ -153,6 +155,11 @@ class AbbrTable {
            std::uint32_t{static_cast<unsigned char>(key.back())};
   }
 
+  // The bit of key_lengths_ for a key of `size` bytes.
+  static std::uint64_t LengthBit(std::size_t size) {
+    return std::uint64_t{1} << (size < 63 ? size : 63);
+  }
+
   // Makes room for one more entry. Returns false, changing nothing, when
   // storage cannot be had.
   bool RoomForOneMore();
@@ -168,6 +175,9 @@ class AbbrTable {
   std::size_t count_ = 0;
   std::size_t capacity_ = kInitialCapacity;
   std::int32_t cursor_ = 0;
+  // Bit n is set iff a key has n bytes (bit 63: 63 or more), so that Find
+  // passes over a word of no key's length at once.
+  std::uint64_t key_lengths_ = 0;
 };
 
 }  // namespace item_id

@@ -17,22 +17,11 @@ constexpr CallOutcome Stored(bool stored) {
 // `table` where it is a key, in order.
 template <typename Visit>
 void ForEachListedWord(std::string_view text, AbbrTable& table, Visit&& visit) {
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    if (text[pos] == ' ') {
-      ++pos;
-      continue;
-    }
-    // The word runs to the next space, which the next word starts past, or
-    // to the text's end.
-    std::size_t end = host_plugin::FindByte(text, ' ', pos + 1);
-    if (end == std::string_view::npos) end = text.size();
-    const std::string_view word(text.data() + pos, end - pos);
-    pos = end + 1;
-    if (word == "NoBits") continue;
+  host_plugin::ForEachWord(text, ' ', [&table, &visit](std::string_view word) {
+    if (word == "NoBits") return;
     const AbbrEntry* entry = table.Find(word);
     visit(entry != nullptr ? std::string_view(entry->abbr) : word);
-  }
+  });
 }
 
 // The new list is made apart from the old one, which stays whole until the

@@ -90,6 +90,47 @@ TEST(ShortTextsTest, EachScanFindsTheFirstFromTheStartGiven) {
 #endif
 }
 
+// Every size, words of one and of several bytes between single, double,
+// leading and trailing separators: the words a split at each separator
+// gives, the empty ones left out. Each path by name, on a text whose
+// storage ends where it does.
+template <ScanPath kPath>
+void ExpectWordsAsSplitGives(const char* name) {
+  for (std::size_t size = 0; size <= kLongest; ++size) {
+    for (std::size_t gap = 1; gap <= 5; ++gap) {
+      for (std::size_t first = 0; first < gap + 2; ++first) {
+        std::vector<char> storage(size);
+        for (std::size_t i = 0; i < size; ++i) {
+          storage[i] =
+              (i + first) % (gap + 1) == 0 || i % 7 == 3 ? ' ' : static_cast<char>('a' + i % 26);
+        }
+        const std::string_view text(storage.data(), size);
+        std::vector<std::string> expected;
+        std::string word;
+        for (const char c : text) {
+          if (c != ' ') {
+            word += c;
+          } else if (!word.empty()) {
+            expected.push_back(word);
+            word.clear();
+          }
+        }
+        if (!word.empty()) expected.push_back(word);
+        std::vector<std::string> words;
+        ForEachWord<kPath>(text, ' ', [&words](std::string_view w) { words.emplace_back(w); });
+        ASSERT_EQ(words, expected) << name << ", text '" << text << "'";
+      }
+    }
+  }
+}
+
+TEST(ShortTextsTest, EachPathSplitsIntoTheWordsBetweenSeparators) {
+  ExpectWordsAsSplitGives<ScanPath::kWords>("byte scan");
+#if HOST_PLUGIN_SSE2
+  ExpectWordsAsSplitGives<ScanPath::kVector>("SSE2");
+#endif
+}
+
 // The scans from the end, every size with the byte sought (or another) in
 // each place or nowhere: as rfind and find_last_not_of find them. Each scan
 // by name, on a text whose storage ends where it does.

@@ -139,6 +139,32 @@ TEST(AbbrTableTest, RemoveClosesTheGapAndKeepsTheCursorIndex) {
   EXPECT_EQ(Keys(table).back(), "C");
 }
 
+// Find passes over a key of a length no key has: each length is found
+// again once a key has it, lost when its last key goes, and keys of 63
+// bytes and more, which share one mark, are still told apart.
+TEST(AbbrTableTest, FindKnowsTheKeysLengthsThroughEdits) {
+  AbbrTable table;
+  const std::string long_a(63, 'a'), long_b(100, 'a');
+  EXPECT_EQ(table.Find("ab"), nullptr);
+  ASSERT_TRUE(table.Set("ab", "1"));
+  ASSERT_TRUE(table.Set("cd", "2"));
+  ASSERT_TRUE(table.Set(long_a, "3"));
+  EXPECT_TRUE(table.Remove("ab"));
+  ASSERT_NE(table.Find("cd"), nullptr);
+  EXPECT_TRUE(table.Remove("cd"));
+  EXPECT_EQ(table.Find("cd"), nullptr);
+  EXPECT_EQ(table.Find(long_b), nullptr);
+  ASSERT_TRUE(table.Set(long_b, "4"));
+  EXPECT_EQ(table.Find(long_a)->abbr.view(), "3");
+  EXPECT_EQ(table.Find(long_b)->abbr.view(), "4");
+  ASSERT_TRUE(table.Set("ef", "5"));
+  EXPECT_EQ(table.Find("ef")->abbr.view(), "5");
+  table.Clear();
+  EXPECT_EQ(table.Find("ef"), nullptr);
+  ASSERT_TRUE(table.Set("ef", "6"));
+  EXPECT_EQ(table.Find("ef")->abbr.view(), "6");
+}
+
 // Entries move when the table closes a gap or grows; their texts do not,
 // so a view of a key or an abbreviation outlives both.
 TEST(AbbrTableTest, TextsStayWhereTheyAreWhileEntriesMove) {
