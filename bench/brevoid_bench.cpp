@@ -356,44 +356,19 @@ void BM_ItemCustomNameTokens(benchmark::State& state) {
 // The stream of generated items (bench/item_stream.h): each item's
 // setters and ItemBrief, with or without its ItemCustom, against one
 // snprintf of each of the same replies from the fields already stored.
-struct StreamCalls {
-  std::vector<Step> setters;
-  Step brief;
-  Step custom;
-  const bench::StreamItem* item;
-  std::array<const char*, bench::kMostLineTexts> brief_args;
-  std::array<const char*, bench::kMostLineTexts> custom_args;
-};
-
-std::vector<StreamCalls>& Stream() {
+const bench::FlatStream& Stream(bool custom) {
   static const std::vector<bench::StreamItem> items = bench::ItemStream();
-  static std::vector<StreamCalls> calls = [] {
-    std::vector<StreamCalls> made;
-    for (const bench::StreamItem& item : items) {
-      std::vector<Step> setters;
-      for (const bench::NamedCall& call : item.setters) {
-        setters.push_back({LinkedExport(call.export_name), call.args});
-      }
-      made.push_back({std::move(setters),
-                      {LinkedExport(item.brief_call.export_name), item.brief_call.args},
-                      {LinkedExport(item.custom_call.export_name), item.custom_call.args},
-                      &item,
-                      bench::LineArgs(item.brief_line),
-                      bench::LineArgs(item.custom_line)});
-    }
-    return made;
-  }();
-  return calls;
+  static const bench::FlatStream brief_only(items, false, LinkedExport);
+  static const bench::FlatStream with_custom(items, true, LinkedExport);
+  return custom ? with_custom : brief_only;
 }
 
 void BM_ItemStream(benchmark::State& state) {
-  const bool custom = state.range(0) != 0;
-  std::vector<StreamCalls>& stream = Stream();
+  const bench::FlatStream& stream = Stream(state.range(0) != 0);
   for (auto _ : state) {
-    for (StreamCalls& item : stream) {
-      RunAll(item.setters);
-      item.brief.Run();
-      if (custom) item.custom.Run();
+    for (const bench::FlatStream::Call& call : stream.calls()) {
+      reply[0] = '\0';
+      call.function(call.args, reply);
     }
     benchmark::DoNotOptimize(reply);
     benchmark::ClobberMemory();
@@ -401,16 +376,10 @@ void BM_ItemStream(benchmark::State& state) {
 }
 
 void BM_ItemStream_Snprintf(benchmark::State& state) {
-  const bool custom = state.range(0) != 0;
-  std::vector<StreamCalls>& stream = Stream();
+  const bench::FlatStream& stream = Stream(state.range(0) != 0);
   for (auto _ : state) {
-    for (const StreamCalls& item : stream) {
-      bench::PrintLineBySnprintf(item.item->brief_line.format.c_str(), item.brief_args, reply,
-                                 kReplyCapacity);
-      if (custom) {
-        bench::PrintLineBySnprintf(item.item->custom_line.format.c_str(), item.custom_args, reply,
-                                   kReplyCapacity);
-      }
+    for (const bench::FlatStream::Line& line : stream.lines()) {
+      bench::PrintLineBySnprintf(line.format, line.texts, reply, kReplyCapacity);
     }
     benchmark::DoNotOptimize(reply);
     benchmark::ClobberMemory();
@@ -575,25 +544,11 @@ void CheckSameBytes() {
   written_by_figure[kTrimmedTypeFigure] = bench::LineFeedType();
   Step{LinkedExport("ItemClear"), ""}.Run();
 
-  for (StreamCalls& item : Stream()) {
-    RunAll(item.setters);
-    item.brief.Run();
-    if (item.item->brief != reply)
-      Die("a stream item gives another brief", reply, item.item->brief);
-    bench::PrintLineBySnprintf(item.item->brief_line.format.c_str(), item.brief_args, reply,
-                               kReplyCapacity);
-    if (item.item->brief != reply)
-      Die("a stream brief's baseline writes other bytes", reply, item.item->brief);
-    item.custom.Run();
-    if (item.item->custom != reply) {
-      Die("a stream item's ItemCustom gives another text", reply, item.item->custom);
-    }
-    bench::PrintLineBySnprintf(item.item->custom_line.format.c_str(), item.custom_args, reply,
-                               kReplyCapacity);
-    if (item.item->custom != reply) {
-      Die("a stream ItemCustom's baseline writes other bytes", reply, item.item->custom);
-    }
+  for (const bool custom : {false, true}) {
+    const std::string differs = Stream(custom).Check(reply, kReplyCapacity);
+    if (!differs.empty()) Die("the item stream gives other bytes", differs, "");
   }
+  Step{LinkedExport("ItemClear"), ""}.Run();
 
   GrowEffectTable(true);
   Step listing{LinkedExport("Effects"), ""};

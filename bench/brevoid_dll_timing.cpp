@@ -24,7 +24,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -232,47 +231,28 @@ int main(int argc, char** argv) {
 
   // The stream: each item's setters and ItemBrief, with or without its
   // ItemCustom, against one snprintf of each of the same replies.
-  struct StreamCalls {
-    std::vector<Step> identify;  // the setters and ItemBrief
-    Step custom;
-    const bench::StreamItem* item;
-    std::array<const char*, bench::kMostLineTexts> brief_args, custom_args;
-  };
   const std::vector<bench::StreamItem> items = bench::ItemStream();
-  std::vector<StreamCalls> stream;
-  for (const bench::StreamItem& item : items) {
-    StreamCalls calls{exports.MakeSteps(item.setters),
-                      exports.MakeStep(item.custom_call.export_name, item.custom_call.args), &item,
-                      bench::LineArgs(item.brief_line), bench::LineArgs(item.custom_line)};
-    calls.identify.push_back(exports.MakeStep(item.brief_call.export_name, item.brief_call.args));
-    ReplyOf(calls.identify, "a stream item's brief", item.brief);
-    calls.custom.Run();
-    if (item.custom != reply) Fail("a stream item's ItemCustom gives another text: " + item.custom);
-    bench::PrintLineBySnprintf(item.brief_line.format.c_str(), calls.brief_args, reply,
-                               kReplyCapacity);
-    if (item.brief != reply) Fail("a stream brief's baseline writes other bytes: " + item.brief);
-    bench::PrintLineBySnprintf(item.custom_line.format.c_str(), calls.custom_args, reply,
-                               kReplyCapacity);
-    if (item.custom != reply) Fail("a stream ItemCustom's baseline writes other bytes");
-    stream.push_back(std::move(calls));
-  }
+  const auto resolve = [&exports](const std::string& name) {
+    return exports.MakeStep(name, "").function;
+  };
+  const bench::FlatStream brief_only(items, false, resolve);
+  const bench::FlatStream with_custom(items, true, resolve);
   for (const bool custom : {false, true}) {
+    const bench::FlatStream& stream = custom ? with_custom : brief_only;
+    const std::string differs = stream.Check(reply, kReplyCapacity);
+    if (!differs.empty()) Fail("the item stream gives other bytes: " + differs);
     figures.push_back({custom ? "BM_ItemStream/custom:1" : "BM_ItemStream/custom:0",
                        "target <= 1.3, MinGW-w64's snprintf, 1000 items a call", 5, [] {},
-                       [&stream, custom] {
-                         for (StreamCalls& item : stream) {
-                           RunAll(item.identify);
-                           if (custom) item.custom.Run();
+                       [&stream] {
+                         for (const bench::FlatStream::Call& call : stream.calls()) {
+                           reply[0] = '\0';
+                           call.function(call.args, reply);
                          }
                        },
-                       [&stream, custom] {
-                         for (const StreamCalls& item : stream) {
-                           bench::PrintLineBySnprintf(item.item->brief_line.format.c_str(),
-                                                      item.brief_args, reply, kReplyCapacity);
-                           if (custom) {
-                             bench::PrintLineBySnprintf(item.item->custom_line.format.c_str(),
-                                                        item.custom_args, reply, kReplyCapacity);
-                           }
+                       [&stream] {
+                         for (const bench::FlatStream::Line& line : stream.lines()) {
+                           bench::PrintLineBySnprintf(line.format, line.texts, reply,
+                                                      kReplyCapacity);
                          }
                        }});
   }

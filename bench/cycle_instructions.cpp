@@ -4,9 +4,7 @@
 // instructions of one of them (bench/count_instructions.sh). The exports
 // are linked in, as in brevoid_bench. Prints "runs N", the number of runs
 // of the cycle, and "items N", the stream's.
-#include <array>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,85 +44,37 @@ struct Step {
   return written;
 }
 
-void Run(Step& step) {
-  reply[0] = '\0';
-  step.function(step.args.data(), reply);
-}
-
-// One stream item's calls and its baseline's arguments.
-struct StreamCalls {
-  std::vector<Step> identify;  // ItemClear, the setters, ItemBrief
-  Step custom;
-  const bench::StreamItem* item;
-  std::array<const char*, bench::kMostLineTexts> brief_args, custom_args;
-};
-
-void RunStream(std::vector<StreamCalls>& stream, bool custom) {
-  for (StreamCalls& item : stream) {
-    for (Step& step : item.identify) Run(step);
-    if (custom) Run(item.custom);
+void RunStream(const bench::FlatStream& stream) {
+  for (const bench::FlatStream::Call& call : stream.calls()) {
+    reply[0] = '\0';
+    call.function(call.args, reply);
   }
 }
 
-int PrintStream(const std::vector<StreamCalls>& stream, bool custom) {
+int PrintStream(const bench::FlatStream& stream) {
   int written = 0;
-  for (const StreamCalls& item : stream) {
-    written += bench::PrintLineBySnprintf(item.item->brief_line.format.c_str(), item.brief_args,
-                                          reply, kReplyCapacity);
-    if (custom) {
-      written += bench::PrintLineBySnprintf(item.item->custom_line.format.c_str(), item.custom_args,
-                                            reply, kReplyCapacity);
-    }
+  for (const bench::FlatStream::Line& line : stream.lines()) {
+    written += bench::PrintLineBySnprintf(line.format, line.texts, reply, kReplyCapacity);
   }
   return written;
 }
 
-// The names callgrind is told to count in, as above.
-[[gnu::noinline]] void CountedStreamBriefs(std::vector<StreamCalls>& stream) {
-  RunStream(stream, false);
+// The names callgrind is told to count in, as above; each kept apart from
+// its twin, whose code is the same.
+[[gnu::noinline, gnu::no_icf]] void CountedStreamBriefs(const bench::FlatStream& stream) {
+  RunStream(stream);
 }
 
-[[gnu::noinline]] void CountedStreamCustoms(std::vector<StreamCalls>& stream) {
-  RunStream(stream, true);
+[[gnu::noinline, gnu::no_icf]] void CountedStreamCustoms(const bench::FlatStream& stream) {
+  RunStream(stream);
 }
 
-[[gnu::noinline]] int CountedStreamBriefSnprintfs(const std::vector<StreamCalls>& stream) {
-  return PrintStream(stream, false);
+[[gnu::noinline, gnu::no_icf]] int CountedStreamBriefSnprintfs(const bench::FlatStream& stream) {
+  return PrintStream(stream);
 }
 
-[[gnu::noinline]] int CountedStreamCustomSnprintfs(const std::vector<StreamCalls>& stream) {
-  return PrintStream(stream, true);
-}
-
-// The stream, each reply checked against the model's and the baseline's.
-std::vector<StreamCalls> CheckedStream(const std::vector<bench::StreamItem>& items) {
-  std::vector<StreamCalls> stream;
-  for (const bench::StreamItem& item : items) {
-    StreamCalls calls{{},
-                      {bench::LinkedExport("ItemCustom"), item.custom_call.args},
-                      &item,
-                      bench::LineArgs(item.brief_line),
-                      bench::LineArgs(item.custom_line)};
-    for (const bench::NamedCall& call : item.setters) {
-      calls.identify.push_back({bench::LinkedExport(call.export_name), call.args});
-    }
-    calls.identify.push_back({bench::LinkedExport("ItemBrief"), item.brief_call.args});
-    for (Step& step : calls.identify) Run(step);
-    const bool brief_ok = item.brief == reply;
-    Run(calls.custom);
-    const bool custom_ok = item.custom == reply;
-    bench::PrintLineBySnprintf(item.brief_line.format.c_str(), calls.brief_args, reply,
-                               kReplyCapacity);
-    const bool brief_line_ok = item.brief == reply;
-    bench::PrintLineBySnprintf(item.custom_line.format.c_str(), calls.custom_args, reply,
-                               kReplyCapacity);
-    if (!brief_ok || !custom_ok || !brief_line_ok || item.custom != reply) {
-      std::fprintf(stderr, "a stream item gives other bytes: %s\n", item.brief.c_str());
-      std::exit(1);
-    }
-    stream.push_back(std::move(calls));
-  }
-  return stream;
+[[gnu::noinline, gnu::no_icf]] int CountedStreamCustomSnprintfs(const bench::FlatStream& stream) {
+  return PrintStream(stream);
 }
 
 }  // namespace
@@ -154,10 +104,19 @@ int main() {
   if (CountedSnprintfs() != kRuns * static_cast<int>(bench::kCycleReply.size())) return 1;
 
   const std::vector<bench::StreamItem> items = bench::ItemStream();
-  std::vector<StreamCalls> stream = CheckedStream(items);
-  CountedStreamBriefs(stream);
-  CountedStreamCustoms(stream);
-  if (CountedStreamBriefSnprintfs(stream) <= 0 || CountedStreamCustomSnprintfs(stream) <= 0) {
+  const bench::FlatStream brief_only(items, false, bench::LinkedExport);
+  const bench::FlatStream with_custom(items, true, bench::LinkedExport);
+  for (const bench::FlatStream* stream : {&brief_only, &with_custom}) {
+    const std::string differs = stream->Check(reply, kReplyCapacity);
+    if (!differs.empty()) {
+      std::fprintf(stderr, "the item stream gives other bytes: %s\n", differs.c_str());
+      return 1;
+    }
+  }
+  CountedStreamBriefs(brief_only);
+  CountedStreamCustoms(with_custom);
+  if (CountedStreamBriefSnprintfs(brief_only) <= 0 ||
+      CountedStreamCustomSnprintfs(with_custom) <= 0) {
     return 1;
   }
   std::printf("runs %d\n", kRuns);

@@ -1,5 +1,6 @@
 #include "bench/item_stream.h"
 
+#include <array>
 #include <cstdio>
 #include <iterator>
 #include <string_view>
@@ -405,20 +406,82 @@ std::vector<StreamItem> ItemStream(std::size_t count, std::uint32_t seed) {
   return items;
 }
 
-std::array<const char*, kMostLineTexts> LineArgs(const PrintedLine& line) {
-  std::array<const char*, kMostLineTexts> args;
-  args.fill("");
-  for (std::size_t i = 0; i < line.texts.size() && i < kMostLineTexts; ++i) {
-    args[i] = line.texts[i].c_str();
-  }
-  return args;
+int PrintLineBySnprintf(const char* format, const char* const* texts, char* reply,
+                        std::size_t capacity) {
+  return PrintLine(
+      [](char* buffer, std::size_t size, const char* line_format, auto... line_texts) {
+        return std::snprintf(buffer, size, line_format, line_texts...);
+      },
+      format, texts, reply, capacity);
 }
 
-int PrintLineBySnprintf(const char* format, const std::array<const char*, kMostLineTexts>& args,
-                        char* reply, std::size_t capacity) {
-  return PrintLine([](char* buffer, std::size_t size, const char* line_format,
-                      auto... texts) { return std::snprintf(buffer, size, line_format, texts...); },
-                   format, args, reply, capacity);
+FlatStream::FlatStream(const std::vector<StreamItem>& items, bool custom, const Resolve& resolve) {
+  // Offsets first: the buffers hold still once filled.
+  struct Pending {
+    host_plugin::ExportFunction* function;
+    std::size_t args;
+    const std::string* reply;
+  };
+  std::vector<Pending> pending;
+  const auto add_call = [&](const NamedCall& call, const std::string* reply) {
+    pending.push_back({resolve(call.export_name), args_.size(), reply});
+    args_.insert(args_.end(), call.args.begin(), call.args.end());
+    args_.push_back('\0');
+  };
+  std::vector<std::pair<std::size_t, std::size_t>> line_offsets;  // format, first text
+  std::vector<std::size_t> text_offsets;
+  const auto add_line = [&](const PrintedLine& line, const std::string* printed) {
+    line_offsets.push_back({line_bytes_.size(), text_offsets.size()});
+    line_texts_.push_back(printed);
+    line_bytes_.insert(line_bytes_.end(), line.format.begin(), line.format.end());
+    line_bytes_.push_back('\0');
+    for (const std::string& text : line.texts) {
+      text_offsets.push_back(line_bytes_.size());
+      line_bytes_.insert(line_bytes_.end(), text.begin(), text.end());
+      line_bytes_.push_back('\0');
+    }
+  };
+  for (const StreamItem& item : items) {
+    for (const NamedCall& call : item.setters) add_call(call, nullptr);
+    add_call(item.brief_call, &item.brief);
+    add_line(item.brief_line, &item.brief);
+    if (custom) {
+      add_call(item.custom_call, &item.custom);
+      add_line(item.custom_line, &item.custom);
+    }
+  }
+  for (const Pending& call : pending) {
+    calls_.push_back({call.function, args_.data() + call.args});
+    call_replies_.push_back(call.reply);
+  }
+  line_bytes_.push_back('\0');
+  const char* const empty = &line_bytes_.back();
+  for (const std::size_t offset : text_offsets) texts_.push_back(line_bytes_.data() + offset);
+  // Each line passes kMostLineTexts texts, its own and then the next
+  // line's, which no %s of its format stands for; the last line's are "".
+  texts_.insert(texts_.end(), kMostLineTexts, empty);
+  for (const auto& [format, first_text] : line_offsets) {
+    lines_.push_back({line_bytes_.data() + format, texts_.data() + first_text});
+  }
+}
+
+std::string FlatStream::Check(char* reply, std::size_t capacity) const {
+  for (std::size_t i = 0; i < calls_.size(); ++i) {
+    reply[0] = '\0';
+    calls_[i].function(calls_[i].args, reply);
+    if (call_replies_[i] != nullptr && *call_replies_[i] != reply) {
+      return "call " + std::to_string(i) + " replies {" + reply + "}, the model {" +
+             *call_replies_[i] + "}";
+    }
+  }
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    PrintLineBySnprintf(lines_[i].format, lines_[i].texts, reply, capacity);
+    if (*line_texts_[i] != reply) {
+      return "line " + std::to_string(i) + " prints {" + reply + "}, the model {" +
+             *line_texts_[i] + "}";
+    }
+  }
+  return "";
 }
 
 }  // namespace bench

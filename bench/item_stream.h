@@ -9,13 +9,14 @@
 #ifndef BENCH_ITEM_STREAM_H_
 #define BENCH_ITEM_STREAM_H_
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "bench/long_items.h"
+#include "host_plugin/plugin_export.h"
 
 namespace bench {
 
@@ -56,22 +57,62 @@ inline constexpr std::uint32_t kStreamSeed = 20261226;
 std::vector<StreamItem> ItemStream(std::size_t count = kStreamItems,
                                    std::uint32_t seed = kStreamSeed);
 
-// The field texts' pointers for one printf call of `line`, the rest "".
-std::array<const char*, kMostLineTexts> LineArgs(const PrintedLine& line);
-
-// Writes `line` into `reply` (room for `capacity` bytes) with one call of
-// `print`, a function of snprintf's shape. Returns what `print` returns.
+// Writes a line into `reply` (room for `capacity` bytes) with one call of
+// `print`, a function of snprintf's shape: `format` with the first
+// kMostLineTexts of `texts`. Returns what `print` returns.
 template <typename Print>
-int PrintLine(Print print, const char* format, const std::array<const char*, kMostLineTexts>& a,
-              char* reply, std::size_t capacity) {
+int PrintLine(Print print, const char* format, const char* const* a, char* reply,
+              std::size_t capacity) {
   return print(reply, capacity, format, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9],
                a[10], a[11], a[12], a[13], a[14], a[15], a[16], a[17], a[18], a[19], a[20], a[21],
                a[22], a[23]);
 }
 
 // PrintLine with the C library's snprintf.
-int PrintLineBySnprintf(const char* format, const std::array<const char*, kMostLineTexts>& args,
-                        char* reply, std::size_t capacity);
+int PrintLineBySnprintf(const char* format, const char* const* texts, char* reply,
+                        std::size_t capacity);
+
+// The stream laid out as a host hands its calls over, for the timings: the
+// args of every call in one buffer and the calls in call order in one
+// array (each item's setters and ItemBrief, then its ItemCustom when the
+// stream has it), and the baseline's formats and texts the same way, one
+// line per reply, so that neither figure depends on where the harness's
+// pieces lie in memory.
+class FlatStream {
+ public:
+  struct Call {
+    host_plugin::ExportFunction* function;
+    char* args;
+  };
+  struct Line {
+    const char* format;
+    const char* const* texts;  // kMostLineTexts of them, those past the line's ""
+  };
+  using Resolve = std::function<host_plugin::ExportFunction*(const std::string& export_name)>;
+
+  // `resolve` gives the export of a name.
+  FlatStream(const std::vector<StreamItem>& items, bool custom, const Resolve& resolve);
+  FlatStream(const FlatStream&) = delete;
+  FlatStream& operator=(const FlatStream&) = delete;
+
+  const std::vector<Call>& calls() const { return calls_; }
+  const std::vector<Line>& lines() const { return lines_; }
+
+  // Makes every call and prints every line with snprintf into `reply`,
+  // checking each ItemBrief and ItemCustom reply and each line against the
+  // model's bytes. Returns "" when all agree, or what differs.
+  std::string Check(char* reply, std::size_t capacity) const;
+
+ private:
+  std::vector<char> args_;
+  std::vector<char> line_bytes_;
+  std::vector<const char*> texts_;
+  std::vector<Call> calls_;
+  std::vector<Line> lines_;
+  // The model's reply after each call (nullptr for a setter) and line.
+  std::vector<const std::string*> call_replies_;
+  std::vector<const std::string*> line_texts_;
+};
 
 }  // namespace bench
 
