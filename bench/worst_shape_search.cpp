@@ -3,7 +3,7 @@
 // args hold, runs of the bytes that steer the host-safe form and the
 // formatter), then times one call on the item (a setter, ItemBrief or
 // ItemCustom with a random format), and reports the shapes with the worst
-// time per byte that the call reads and writes. Random shapes first, then
+// time per byte that the call reads and writes, the worst of each export. Random shapes first, then
 // the worst ones found are changed one step at a time (a field or the
 // format doubled or halved, its bytes made another kind) for as long as
 // that makes them worse. Each time is the least of three timings of as
@@ -310,11 +310,11 @@ void Report(const Measured& m, double memcpy_ns_per_byte, int rank) {
   }
 }
 
-// Keeps the worst `kWorstKept` shapes, one per probed call and format.
+// Keeps the worst `kWorstKept` shapes, one per export probed: a shape and
+// its small changes would otherwise fill the list.
 void Keep(std::vector<Measured>& worst, const Measured& m) {
   const auto same = std::find_if(worst.begin(), worst.end(), [&m](const Measured& kept) {
-    return kept.shape.ProbedName() == m.shape.ProbedName() &&
-           kept.shape.ProbedArgs().substr(0, 32) == m.shape.ProbedArgs().substr(0, 32);
+    return kept.shape.ProbedName() == m.shape.ProbedName();
   });
   if (same != worst.end()) {
     if (same->ns_per_byte < m.ns_per_byte) *same = m;

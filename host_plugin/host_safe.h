@@ -255,12 +255,12 @@ inline constexpr std::ptrdiff_t kChunkedTextBytes = 16;
 // The same as WriteHostSafeByteRun, 16 bytes at a time: a chunk with no
 // byte to escape is stored with spaces for its CR and LF, a chunk of bytes
 // that all get an escape is stored interleaved with backslashes, and any
-// other chunk is stored up to its first byte to change, the rest byte by
-// byte. Runs of 64 bytes with no byte to escape are written whole first. A chunk's stores may
-// reach up to 32 bytes past `out` beyond what is kept, so the chunks run
-// only where that room is there; the bytes after the last whole chunk go by
-// the byte loop. Out of line: the field texts are mostly shorter, and their
-// callers stay small.
+// other chunk is stored up to its first byte to escape, the rest byte by
+// byte by its mask. Runs of 64 bytes with no byte to escape are written
+// whole first. A chunk's stores may reach up to 32 bytes past `out` beyond
+// what is kept, so the chunks run only where that room is there; the bytes
+// after the last whole chunk go by the byte loop. Out of line: the field
+// texts are mostly shorter, and their callers stay small.
 template <bool kBounded>
 [[gnu::noinline]] bool WriteChunkedHostSafeBytes(const char* text, const char* text_end, char*& out,
                                                  const char* limit) {
@@ -292,11 +292,22 @@ template <bool kBounded>
       to += 32;
       text += 16;
     } else {
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(to), bytes);
-      const auto clean = static_cast<unsigned>(__builtin_ctz(classes.changed));
+      // Stored up to its first byte to escape, CR and LF made spaces; from
+      // there each byte goes behind a backslash that is kept iff the byte's
+      // bit of `escaped` is set, with no branch on the bytes (a text that
+      // mixes escaped bytes with others would make one hard to foresee).
+      alignas(16) char written[16];
+      const __m128i spaced = WithSpacesForLineEnds(bytes, masks);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to), spaced);
+      _mm_store_si128(reinterpret_cast<__m128i*>(written), spaced);
+      const auto clean = static_cast<unsigned>(__builtin_ctz(classes.escaped));
       to += clean;
-      const char* const chunk_end = text + 16;
-      for (text += clean; text != chunk_end; ++text) to = WriteHostSafeByte(*text, to);
+      for (unsigned at = clean; at < 16; ++at) {
+        *to = kHostEscape;
+        to += (classes.escaped >> at) & 1;
+        *to++ = written[at];
+      }
+      text += 16;
     }
   }
   WriteHostSafeByteRun<kBounded>(text, text_end, to, limit);
