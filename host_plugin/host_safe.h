@@ -138,6 +138,28 @@ inline std::size_t LeadingWhiteSpaceByChunks(std::string_view text) {
 
 }  // namespace internal
 
+// Returns the length of `text` without the white space at its end, found
+// 16 bytes a test from the end on the vector path.
+template <internal::HostSafePath kPath = internal::kShippedPath>
+std::size_t LengthWithoutTrailingWhiteSpace(std::string_view text) {
+  std::size_t end = text.size();
+#if HOST_PLUGIN_SSE2
+  if constexpr (kPath == internal::HostSafePath::kVector) {
+    // Most texts end in another byte.
+    if (end > 0 && IsHostWhiteSpace(text[end - 1])) {
+      for (; end >= 16; end -= 16) {
+        const unsigned other = ~internal::WhiteSpaceOf(internal::LoadChunk(text.data() + end - 16));
+        if ((other & 0xFFFF) != 0) {
+          return end - 16 + static_cast<std::size_t>(32 - __builtin_clz(other & 0xFFFF));
+        }
+      }
+    }
+  }
+#endif
+  while (end > 0 && IsHostWhiteSpace(text[end - 1])) --end;
+  return end;
+}
+
 // Returns the position of the '/' that would start a host command: the first
 // byte after the leading white space of `text`, when it is a '/'. Returns
 // npos when there is none.

@@ -66,9 +66,7 @@ bool AssignLowerAscii(InlineText& text, std::string_view from) {
 }
 
 std::string_view WithoutTrailingWhiteSpace(std::string_view text) {
-  std::size_t end = text.size();
-  while (end > 0 && host_plugin::IsHostWhiteSpace(text[end - 1])) --end;
-  return std::string_view(text.data(), end);
+  return std::string_view(text.data(), host_plugin::LengthWithoutTrailingWhiteSpace(text));
 }
 
 void TrimTrailingWhiteSpace(InlineText& text) {

@@ -184,6 +184,28 @@ TEST(HostSafeTest, EachPathWritesTheFormOfTheTable) {
 #endif
 }
 
+// The white space at the end of each text of the table, as a byte loop
+// finds it.
+template <HostSafePath kPath>
+void ExpectTrailingWhiteSpaceOf(const std::vector<std::string>& texts, const char* name) {
+  for (const std::string& text : texts) {
+    for (const std::string& ended : {text, "x" + text, text + " \t\n\r\v\f" + text}) {
+      std::size_t length = ended.size();
+      while (length > 0 && IsHostWhiteSpace(ended[length - 1])) --length;
+      ASSERT_EQ(LengthWithoutTrailingWhiteSpace<kPath>(ended), length)
+          << name << ", text: " << testing::PrintToString(ended);
+    }
+  }
+}
+
+TEST(HostSafeTest, EachPathFindsTheTrailingWhiteSpace) {
+  const std::vector<std::string> texts = FormCases();
+  ExpectTrailingWhiteSpaceOf<HostSafePath::kByteLoop>(texts, "byte loop");
+#if HOST_PLUGIN_SSE2
+  ExpectTrailingWhiteSpaceOf<HostSafePath::kVector>(texts, "SSE2");
+#endif
+}
+
 // The measure gives the length of the form and the last byte it writes as a
 // space, as the reference form has them.
 template <HostSafePath kPath>
