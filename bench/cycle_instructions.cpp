@@ -59,21 +59,23 @@ int PrintStream(const bench::FlatStream& stream) {
   return written;
 }
 
-// The names callgrind is told to count in, as above; each kept apart from
-// its twin, whose code is the same.
-[[gnu::noinline, gnu::no_icf]] void CountedStreamBriefs(const bench::FlatStream& stream) {
-  RunStream(stream);
-}
+// The names callgrind is told to count in, as above. GCC would fold each
+// into its twin, whose code is the same, and leave callgrind one name for
+// two figures.
+#if defined(__GNUC__) && !defined(__clang__)
+#define COUNTED_APART [[gnu::noinline, gnu::no_icf]]
+#else
+#define COUNTED_APART [[gnu::noinline]]
+#endif
+COUNTED_APART void CountedStreamBriefs(const bench::FlatStream& stream) { RunStream(stream); }
 
-[[gnu::noinline, gnu::no_icf]] void CountedStreamCustoms(const bench::FlatStream& stream) {
-  RunStream(stream);
-}
+COUNTED_APART void CountedStreamCustoms(const bench::FlatStream& stream) { RunStream(stream); }
 
-[[gnu::noinline, gnu::no_icf]] int CountedStreamBriefSnprintfs(const bench::FlatStream& stream) {
+COUNTED_APART int CountedStreamBriefSnprintfs(const bench::FlatStream& stream) {
   return PrintStream(stream);
 }
 
-[[gnu::noinline, gnu::no_icf]] int CountedStreamCustomSnprintfs(const bench::FlatStream& stream) {
+COUNTED_APART int CountedStreamCustomSnprintfs(const bench::FlatStream& stream) {
   return PrintStream(stream);
 }
 
