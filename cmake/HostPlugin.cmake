@@ -124,5 +124,22 @@ function(add_host_plugin name)
     if(NOT PLUGINS_SANITIZE)
       target_link_options(${name} PRIVATE "LINKER:--no-undefined")
     endif()
+    # The version script hides an export that the .def lacks, so the build
+    # stops at once on either mismatch, naming the export, rather than on
+    # the Windows build's check at the end.
+    set(objects "$<TARGET_OBJECTS:${name}>")
+    foreach(library IN LISTS PLUGIN_LIBRARIES)
+      get_target_property(type ${library} TYPE)
+      if(type STREQUAL "OBJECT_LIBRARY")
+        list(APPEND objects "$<TARGET_OBJECTS:${library}>"
+             "$<TARGET_PROPERTY:${library},INTERFACE_SOURCES>")
+      endif()
+    endforeach()
+    add_custom_command(TARGET ${name} POST_BUILD
+      COMMAND "${CMAKE_COMMAND}" "-DNM=${CMAKE_NM}" "-DREADELF=${CMAKE_READELF}"
+              "-DMODULE=$<TARGET_FILE:${name}>" "-DDEF=${def_file}"
+              "-DOBJECTS=$<JOIN:${objects},|>"
+              -P "${PROJECT_SOURCE_DIR}/cmake/CheckModuleExports.cmake"
+      VERBATIM)
   endif()
 endfunction()

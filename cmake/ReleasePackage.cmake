@@ -39,11 +39,13 @@ set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME "gloamery-plugins")
 # The zip is named at packing time after the version that the build wrote,
 # so that it names the commit the files were built from; a zip without its
-# maker is refused there (cmake/ReleaseMaker.cmake).
+# maker is refused there (cmake/ReleaseMaker.cmake), and so is a release from
+# a tree that differs from its commit (cmake/SourceVersion.cmake).
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_FILE_NAME "gloamery-plugins-${PROJECT_VERSION}-win32")
 set(release_settings "")
 foreach(setting IN ITEMS BREVOID_AUTHOR BREVOID_CONTACT TUNOK_AUTHOR TUNOK_CONTACT
+                         PLUGINS_RELEASE PLUGINS_SOURCE_COMMIT PROJECT_SOURCE_DIR
                          PLUGINS_VERSION_TEXT)
   string(REPLACE "\\" "\\\\" value "${${setting}}")
   string(REPLACE "\"" "\\\"" value "${value}")
@@ -54,7 +56,11 @@ file(WRITE "${PROJECT_BINARY_DIR}/ReleaseNaming.cmake"
      "# Read by cpack as it packs the release: written by the configure.\n"
      "${release_settings}"
      "include(\"${CMAKE_CURRENT_LIST_DIR}/ReleaseMaker.cmake\")\n"
-     "check_release_maker()\n"
+     "include(\"${CMAKE_CURRENT_LIST_DIR}/SourceVersion.cmake\")\n"
+     "check_release_maker(\"\${PLUGINS_RELEASE}\")\n"
+     "if(PLUGINS_RELEASE)\n"
+     "  check_release_tree(\"\${PROJECT_SOURCE_DIR}\" \"\${PLUGINS_SOURCE_COMMIT}\")\n"
+     "endif()\n"
      "file(READ \"\${PLUGINS_VERSION_TEXT}\" CPACK_PACKAGE_VERSION)\n"
      "set(CPACK_PACKAGE_FILE_NAME \"gloamery-plugins-\${CPACK_PACKAGE_VERSION}-win32\")\n")
 set(CPACK_PROJECT_CONFIG_FILE "${PROJECT_BINARY_DIR}/ReleaseNaming.cmake")

@@ -10,7 +10,10 @@
 # the zip and SHA256SUMS come out the same, byte for byte. The second build
 # is handed what the first one was configured with: the maker of the Info
 # texts, whether it is a release, and the commit, which its copy of the tree
-# has no git folder to tell. Ends with one line that says what it checked.
+# has no git folder to tell. It checks the maker that the zip's DLLs name as
+# the build checks its settings, and for a release that the tree and every
+# example script in the zip are the commit's own. Ends with one line that
+# says what it checked: "release ok" for a release.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -41,9 +44,15 @@ settings=()
 for setting in BREVOID_AUTHOR BREVOID_CONTACT TUNOK_AUTHOR TUNOK_CONTACT PLUGINS_RELEASE; do
   settings+=("-D${setting}=$(cached "${setting}")")
 done
+version=$(cat build/win32/build_version/build_version.txt)
 commit=$(cached PLUGINS_SOURCE_COMMIT)
-[[ -n "${commit}" ]] || commit=$(git rev-parse HEAD 2>/dev/null || true)
+if [[ -z "${commit}" ]]; then
+  commit=$(git rev-parse HEAD 2>/dev/null || true)
+  [[ -z "${commit}" || "${version}" != *.dirty ]] || commit+=.dirty
+fi
 settings+=("-DPLUGINS_SOURCE_COMMIT=${commit}")
+release=$(cached PLUGINS_RELEASE)
+[[ "${release}" == ON ]] || release=OFF
 zip=build/win32/$(cut -d ' ' -f 3 build/win32/SHA256SUMS)
 (cd build/win32 && sha256sum --quiet -c SHA256SUMS) || fail "SHA256SUMS does not match ${zip}"
 
@@ -64,6 +73,40 @@ is_crlf_copy "${unpacked}/LICENSE.txt" LICENSE || fail "LICENSE.txt is not LICEN
 for script in examples/*.txt; do
   is_crlf_copy "${unpacked}/${script}" "${script}" || fail "${script} in the zip is not ${script} with CR LF"
 done
+# The maker that the zip's own DLLs name in their Info texts, checked as
+# the build checks its settings (cmake/ReleaseMaker.cmake).
+info=$(cd "${unpacked}" &&
+  printf '/calldll {Brevoid} {Info}\n/calldll {Tunok} {Info}\n' |
+    WINEPREFIX="${PWD}/../win32/wineprefix" WINEDEBUG=-all wine plugin-host.exe --no-color - 2>/dev/null |
+    tr -d '\r') || fail "plugin-host.exe from the zip could not call Info"
+maker=()
+while IFS= read -r line; do
+  case "${line}" in
+    " Author: "*) maker+=("-DBREVOID_AUTHOR=${line# Author: }") ;;
+    "  Email: "*) maker+=("-DBREVOID_CONTACT=${line#  Email: }") ;;
+    "     Author: "*) maker+=("-DTUNOK_AUTHOR=${line#     Author: }") ;;
+    "      Email: "*) maker+=("-DTUNOK_CONTACT=${line#      Email: }") ;;
+  esac
+done <<<"${info}"
+if ((${#maker[@]} == 4)); then
+  maker[0]=${maker[0]%.}
+  cmake "${maker[@]}" -DRELEASE="${release}" -P cmake/ReleaseMaker.cmake >/dev/null 2>&1 ||
+    fail "the zip's DLLs name no maker fit for a ${version} zip: ${maker[*]}"
+else
+  fail "the Info texts of the zip's DLLs name no maker:"$'\n'"${info}"
+fi
+if [[ "${release}" == ON ]]; then
+  # A release is its commit as it stands: the tree now, and each text the
+  # zip holds is the commit's own.
+  cmake -DTREE=. -DCOMMIT="$(cached PLUGINS_SOURCE_COMMIT)" -P cmake/SourceVersion.cmake ||
+    fail "the release's tree differs from its commit"
+  for script in "${unpacked}"/examples/*.txt; do
+    name=examples/$(basename "${script}")
+    cmp -s "${script}" <(git show "HEAD:${name}" 2>/dev/null | sed 's/$/\r/') ||
+      fail "${name} in ${zip} is not the commit's own"
+  done
+fi
+
 transcript=$(cd "${unpacked}" &&
   WINEPREFIX="${PWD}/../win32/wineprefix" WINEDEBUG=-all \
     wine plugin-host.exe --no-color 'examples\identify_item.txt' 'examples\formats.txt' 2>/dev/null) ||
@@ -81,8 +124,13 @@ for file in plugins/Brevoid.dll plugins/Tunok.dll plugin-host.exe "$(basename "$
     fail "not reproducible: build/win32/${file} differs from ${copy}/build/win32/${file}"
 done
 if ((status == 0)); then
-  echo "release ok: $(basename "${zip}") holds the build's DLLs, plugin-host.exe, the guide," \
-    "LICENSE and the examples, SHA256SUMS matches, the guide's scripts run from it, and a" \
-    "second build from a copy of the tree gives the same bytes"
+  checked="$(basename "${zip}") holds the build's DLLs, plugin-host.exe, the guide, LICENSE and"
+  checked+=" the examples, SHA256SUMS matches, its DLLs name their maker, the guide's scripts"
+  checked+=" run from it, and a second build from a copy of the tree gives the same bytes"
+  if [[ "${release}" == ON ]]; then
+    echo "release ok: ${checked}; it is its commit as it stands"
+  else
+    echo "release check ok for a development build (${version}), which is no release: ${checked}"
+  fi
 fi
 exit "${status}"

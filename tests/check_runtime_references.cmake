@@ -1,31 +1,53 @@
-# cmake -DNM=... -DMODULE=<x.so> -P check_runtime_references.cmake
+# cmake -DREADELF=... -DNM=... -DMODULE=<x.so> [-DSANITIZED=ON] -P check_runtime_references.cmake
 #
-# Fails, naming each, when MODULE needs a symbol of the C++ runtime's
-# exception machinery: throwing (__cxa_throw, a std::__throw_* helper, a
-# throwing operator new) or catching (__cxa_begin_catch). The plug-ins are
-# built without exceptions, and a container or an unchecked substr that
-# slips in brings these back.
+# Fails, naming each, when MODULE depends on the C++ runtime: when it needs
+# a library other than the C library's (the sanitizers' runtimes aside in a
+# sanitized build), or a symbol of the C++ runtime (a mangled name such as
+# operator new or delete, __cxa_throw and the rest of libsupc++'s, the
+# unwinder's). The C library's own __cxa_atexit and __cxa_finalize, which
+# run the module's static destructors, are allowed. The plug-ins are built
+# without exceptions and allocate only through the C library, and a
+# std::string, std::to_string or an unchecked substr that slips in brings
+# the runtime back, which the DLLs would then carry in them.
 cmake_minimum_required(VERSION 3.25)
+set(found "")
+
+execute_process(COMMAND "${READELF}" -dW "${MODULE}"
+                OUTPUT_VARIABLE dynamic RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "readelf failed on ${MODULE}")
+endif()
+set(allowed_libraries "^libc\\.so\\.[0-9]+$")
+if(SANITIZED)
+  string(APPEND allowed_libraries "|^lib(a|ub|l)san\\.so\\.[0-9]+$")
+endif()
+string(REGEX MATCHALL "\\(NEEDED\\)[^[]*\\[[^]]+\\]" needed "${dynamic}")
+foreach(entry IN LISTS needed)
+  string(REGEX REPLACE ".*\\[([^]]+)\\]" "\\1" library "${entry}")
+  if(NOT library MATCHES "${allowed_libraries}")
+    list(APPEND found "the library ${library}")
+  endif()
+endforeach()
+
 execute_process(COMMAND "${NM}" -D --undefined-only --format=posix "${MODULE}"
-                OUTPUT_VARIABLE nm_output RESULT_VARIABLE nm_result)
-if(NOT nm_result EQUAL 0)
+                OUTPUT_VARIABLE nm_output RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
   message(FATAL_ERROR "nm failed on ${MODULE}")
 endif()
 string(REPLACE "\n" ";" nm_lines "${nm_output}")
-set(found "")
 foreach(line IN LISTS nm_lines)
   if(NOT line MATCHES "^([^ @]+)")
     continue()
   endif()
   set(symbol "${CMAKE_MATCH_1}")
-  # operator new and new[] (_Znw*, _Zna*) throw unless they take std::nothrow_t.
-  if(symbol MATCHES "^(__cxa_throw|__cxa_begin_catch|_ZSt[0-9]+__throw_.*)$" OR
-     (symbol MATCHES "^_Zn[wa]" AND NOT symbol MATCHES "nothrow_t"))
-    list(APPEND found "${symbol}")
+  if(symbol MATCHES "^(_Z|__cxa_|__gxx_|_Unwind_|__dynamic_cast$)" AND
+     NOT symbol MATCHES "^__cxa_(atexit|finalize)$")
+    list(APPEND found "the symbol ${symbol}")
   endif()
 endforeach()
+
 if(found)
   list(JOIN found "\n  " found)
-  message(FATAL_ERROR "${MODULE} needs the C++ runtime's exceptions:\n  ${found}")
+  message(FATAL_ERROR "${MODULE} depends on the C++ runtime:\n  ${found}")
 endif()
-message(STATUS "${MODULE} needs nothing of the C++ runtime's exceptions")
+message(STATUS "${MODULE} needs the C library alone, nothing of the C++ runtime")

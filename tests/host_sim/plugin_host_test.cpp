@@ -157,11 +157,12 @@ TEST(PluginHostTest, HelpSaysWhatThisBuildDoes) {
 }
 
 // A release names project()'s number alone; any other build says it is none
-// and names its commit, 12 hex digits, or that it has no git to ask.
+// and names its commit, 12 hex digits, with ".dirty" where the tree differed
+// from it, or that it has no git to ask.
 TEST(PluginHostTest, TheVersionNamesTheBuild) {
   const std::string version = PLUGINS_BUILD_VERSION;
   const std::regex form(PROJECT_VERSION "|" PROJECT_VERSION
-                                        "-dev\\+(g[0-9a-f]{12}|unknown)");
+                                        "-dev\\+(g[0-9a-f]{12}(\\.dirty)?|unknown)");
   EXPECT_TRUE(std::regex_match(version, form)) << version;
   EXPECT_EQ(version == PROJECT_VERSION, PLUGINS_RELEASE_BUILD) << version;
   const ProgramRun run = test_support::RunProgram(kHost, {{"-V"}}, Scratch());
