@@ -120,7 +120,10 @@ function(add_host_plugin name)
     set(map_file "${CMAKE_CURRENT_BINARY_DIR}/${name}.map")
     file(WRITE "${map_file}" "{\n  global:\n${exports}  local: *;\n};\n")
     set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS "${def_file}")
-    target_link_options(${name} PRIVATE "LINKER:--version-script=${map_file}")
+    # Only the libraries the module calls are named in it (the compiler's
+    # driver adds its own runtime to every link).
+    target_link_options(${name} PRIVATE "LINKER:--version-script=${map_file}"
+                        "LINKER:--as-needed")
     if(NOT PLUGINS_SANITIZE)
       target_link_options(${name} PRIVATE "LINKER:--no-undefined")
     endif()

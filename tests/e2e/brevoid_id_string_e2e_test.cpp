@@ -258,6 +258,87 @@ TEST(BrevoidIdStringE2eTest, LongFieldsAreCutAtTheCapacityWithoutSplittingAPair)
   }
 }
 
+// Names whose every byte is written as an escape pair, so that their form
+// is twice their length, at sizes around each bound of the item's and the
+// reply's storage: the field's own room, the brief's, half and the whole
+// of the reply's capacity. ItemBrief writes the form whole, or cut at the
+// capacity before the first pair that does not fit; ItemCustom the same.
+TEST(BrevoidIdStringE2eTest, NamesOfEscapesOnlyAtEverySizeAroundTheBounds) {
+  std::vector<std::size_t> sizes;
+  for (const std::size_t bound : {std::size_t{0}, std::size_t{16}, std::size_t{32},
+                                  std::size_t{40}, std::size_t{64}, std::size_t{128},
+                                  kMaxReply / 4, kMaxReply / 2, kMaxReply}) {
+    for (std::size_t size = bound < 3 ? 1 : bound - 3; size <= bound + 3; ++size) {
+      sizes.push_back(size);
+    }
+  }
+  for (const std::string_view unit : {"{", "\\", "\\{", ";@"}) {
+    for (const std::size_t size : sizes) {
+      std::string name;
+      while (name.size() < size) name += unit;
+      name.resize(size);
+      SetItem({{"ItemName", name}});
+      const std::string form = test_support::HostSafeForm(name);
+      const std::string context = "a name of " + std::to_string(size) + " bytes of '" +
+                                  std::string(unit) + "'";
+      for (const std::string_view command : {"say ", ""}) {
+        const std::string whole = std::string(command) + form + ": Loc()";
+        EXPECT_EQ(Brevoid().Call("ItemBrief", command),
+                  std::string(command) +
+                      std::string(test_support::WholeUnitsOf(whole.substr(command.size()),
+                                                             kMaxReply - command.size())))
+            << context << " after '" << command << "'";
+      }
+      const std::string custom = "say " + form;
+      EXPECT_EQ(Brevoid().Call("ItemCustom", "say %n"),
+                test_support::WholeUnitsOf(custom, kMaxReply))
+          << context;
+    }
+  }
+}
+
+// Word lists of words of every length around the setters' buffers (the
+// field's own room, the list's buffer of 128 bytes, twice that), alone and
+// with others around them, to either side of each buffer's end: each word
+// is stored whole, one space apart, whatever buffer holds the list.
+TEST(BrevoidIdStringE2eTest, WordListsOfEverySizeAroundTheSettersBuffers) {
+  std::vector<std::size_t> lengths;
+  for (const std::size_t bound :
+       {std::size_t{40}, std::size_t{64}, std::size_t{128}, std::size_t{256}}) {
+    for (std::size_t length = bound - 3; length <= bound + 3; ++length) lengths.push_back(length);
+  }
+  for (const std::size_t length : lengths) {
+    for (const std::size_t count : {1u, 2u, 3u}) {
+      // The others are table keys, whose abbreviation is stored in their
+      // place, and a word of one byte: the list's length then falls on
+      // each side of a bound by one, two and three bytes.
+      for (const std::string_view other : {"", "ANTI_MAGE", "x"}) {
+        // ANTI_MAGE is an attribute's key and no effect's.
+        std::string args;
+        std::string attributes;
+        std::string effects;
+        for (std::size_t i = 0; i < count; ++i) {
+          const std::string word(length, static_cast<char>('a' + i));
+          args += "  " + word;
+          attributes += (attributes.empty() ? "" : " ") + word;
+          effects += (effects.empty() ? "" : " ") + word;
+          if (!other.empty()) {
+            args += " " + std::string(other);
+            attributes += other == "ANTI_MAGE" ? " !M" : " x";
+            effects += " " + std::string(other);
+          }
+        }
+        SetItem({{"ItemAttributes", args}, {"ItemEffects", args + "  "}});
+        const std::string context = std::to_string(count) + " words of " +
+                                    std::to_string(length) + " bytes, with '" +
+                                    std::string(other) + "'";
+        EXPECT_EQ(Brevoid().Call("ItemCustom", "%a"), attributes) << context;
+        EXPECT_EQ(Brevoid().Call("ItemCustom", "%e"), effects) << context;
+      }
+    }
+  }
+}
+
 TEST(BrevoidIdStringE2eTest, ItemCustomTrimsACutReply) {
   SetItem({{"ItemName", "x" + std::string(2 * host_plugin::kReplyCapacity, ' ')}});
   EXPECT_EQ(Brevoid().Call("ItemCustom", "%n"), "x");

@@ -65,10 +65,15 @@ TEST(ElfFileCheckTest, NamesTheFaultAndLeavesOtherFilesToTheLoader) {
   const std::uint16_t count = 0xffff;
   std::memcpy(many.data() + offsetof(Elf64_Ehdr, e_phnum), &count, sizeof count);
   EXPECT_EQ(host_sim::ElfFileFault(many), "the file ends inside its program headers");
-  std::string odd = module;
-  const std::uint16_t size = 3;
-  std::memcpy(odd.data() + offsetof(Elf64_Ehdr, e_phentsize), &size, sizeof size);
-  EXPECT_TRUE(host_sim::ElfFileFault(odd));
+  // An entry size other than the system's, smaller or larger, is refused:
+  // the loader reads each entry at the system's size.
+  for (const std::uint16_t size : {std::uint16_t{3}, std::uint16_t{sizeof(Elf64_Phdr) - 8},
+                                   std::uint16_t{sizeof(Elf64_Phdr) + 8}}) {
+    std::string odd = module;
+    std::memcpy(odd.data() + offsetof(Elf64_Ehdr, e_phentsize), &size, sizeof size);
+    EXPECT_EQ(host_sim::ElfFileFault(odd), "its program headers are not of this system's size")
+        << "entry size " << size;
+  }
 
   for (const std::string_view other :
        {std::string_view(), std::string_view("\x7f" "EL"), std::string_view("not a module at all"),

@@ -129,6 +129,12 @@ TEST(PluginHostTest, TakesTheUsualOptions) {
            2},
           {{"--plugins"}, "", "", "plugin-host: --plugins needs a value\n" + kBadOptionTail, 2},
           {{"--trace=yes"}, "", "", "plugin-host: --trace takes no value\n" + kBadOptionTail, 2},
+          // An empty value is no value, given with "=" or apart.
+          {{"--plugins="}, "", "", "plugin-host: --plugins needs a value\n" + kBadOptionTail, 2},
+          {{"--plugins", ""}, "", "", "plugin-host: --plugins needs a value\n" + kBadOptionTail, 2},
+          {{"--color="}, "", "", "plugin-host: --color needs a value\n" + kBadOptionTail, 2},
+          {{"--color", ""}, "", "", "plugin-host: --color needs a value\n" + kBadOptionTail, 2},
+          {{"--trace="}, "", "", "plugin-host: --trace takes no value\n" + kBadOptionTail, 2},
       },
       Scratch());
 }
@@ -503,7 +509,8 @@ TEST(PluginHostTest, RefusesAModuleThatIsCutShort) {
 // A DLL whose export directory points outside the image is never read
 // there: a call of an export it lacks, whose hint reads the names, fails
 // with one line. Only the fields that the system's own lookup of a missing
-// name does not read are corrupted, so the system gets that far.
+// name does not read are corrupted, so the system gets that far; a table
+// that ends right at the image's end is read whole.
 TEST(PluginHostTest, ABrokenExportDirectoryIsNotReadPastTheImage) {
   if (!kOnWindows) GTEST_SKIP() << "the export directory of a Windows DLL";
   const std::string module = BuiltBrevoid();
@@ -550,17 +557,48 @@ TEST(PluginHostTest, ABrokenExportDirectoryIsNotReadPastTheImage) {
       {"ordinals past the image", patched(directory + 36, 0xfffff000, 4)},
       {"first name past the image", patched(names, 0xfffffff0, 4)},
   };
+  // Each of the three tables moved to end exactly at the image's end, where
+  // all of it is read, and one entry past it, where none of it is. The
+  // system's lookup of a name that sorts before the garbage names reads
+  // none of the tables' last entries.
+  const std::uint32_t image_size = u32(optional_header + 56);
+  const struct {
+    const char* table;
+    std::size_t field;
+    std::uint32_t bytes;
+  } kTables[] = {
+      {"functions", directory + 28, 4 * function_count},
+      {"names", directory + 32, 4 * name_count},
+      {"ordinals", directory + 36, 2 * name_count},
+  };
+  struct EdgeCase {
+    std::string what;
+    std::string module;
+  };
+  std::vector<EdgeCase> edges;
+  for (const auto& t : kTables) {
+    const std::uint32_t entry = t.table == std::string_view("ordinals") ? 2 : 4;
+    edges.push_back({std::string(t.table) + " ending at the image's end",
+                     patched(t.field, image_size - t.bytes, 4)});
+    edges.push_back({std::string(t.table) + " ending one entry past it",
+                     patched(t.field, image_size - t.bytes + entry, 4)});
+  }
   const std::filesystem::path folder = Scratch();
   std::filesystem::create_directories(folder / "p");
-  for (const auto& c : kCases) {
-    test_support::WriteFile(folder / "p" / "Brevoid.dll", c.module);
+  const auto expect_refused_cleanly = [&folder](const std::string& what, const std::string& dll,
+                                                 const std::string& missing) {
+    test_support::WriteFile(folder / "p" / "Brevoid.dll", dll);
     const ProgramRun run = test_support::RunProgram(
-        kHost, {{"--plugins", "p"}, "/calldll {Brevoid} {Nope} {}\n/showme {next}\n"}, folder);
-    EXPECT_EQ(run.status, 1) << c.what << run.err;
-    EXPECT_EQ(run.out, "next\n") << c.what;
-    EXPECT_TRUE(run.err.starts_with("stdin:1: unknown export \"Nope\" in Brevoid")) << c.what
-                                                                                   << run.err;
-  }
+        kHost, {{"--plugins", "p"}, "/calldll {Brevoid} {" + missing + "} {}\n/showme {next}\n"},
+        folder);
+    EXPECT_EQ(run.status, 1) << what << run.err;
+    EXPECT_EQ(run.out, "next\n") << what;
+    EXPECT_TRUE(run.err.starts_with("stdin:1: unknown export \"" + missing + "\" in Brevoid"))
+        << what << run.err;
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << what << run.err;
+  };
+  for (const auto& c : kCases) expect_refused_cleanly(c.what, c.module, "Nope");
+  for (const EdgeCase& c : edges) expect_refused_cleanly(c.what, c.module, "Abc");
 }
 
 }  // namespace
