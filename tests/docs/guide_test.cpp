@@ -78,6 +78,7 @@ TEST(GuideTest, QuotesItsScriptsAndTheirTranscriptWordForWord) {
   const fs::path quoted[] = {
       kExamples / "first_steps.txt", kExamples / "identify_item.txt", kExamples / "formats.txt",
       kExamples / "my_tables.txt",   kExamples / "player.txt",        kGolden / "formats.expected",
+      kExamples / "identify_armour.txt", kGolden / "identify_armour.expected",
       kExamples / "identify_wand.txt", kGolden / "identify_wand.expected",
       kExamples / "identify_scroll.txt", kGolden / "identify_scroll.expected",
   };
