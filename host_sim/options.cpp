@@ -32,8 +32,11 @@ std::string HelpText(std::string_view terminal_input) {
   help += terminal_input;
   help +=
       "\n"
-      "Exit status: 0 when every line ran; 1 when a line gave an error, a script\n"
-      "could not be read or the output could not be written; 2 for a bad option.\n";
+      "Exit status:\n"
+      "  0  every line ran\n"
+      "  1  a line gave an error, a script could not be read or the output could\n"
+      "     not be written\n"
+      "  2  a bad option, or a --plugins folder that cannot be read\n";
   return help;
 }
 

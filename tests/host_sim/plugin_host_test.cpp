@@ -158,7 +158,13 @@ TEST(PluginHostTest, HelpSaysWhatThisBuildDoes) {
     EXPECT_EQ(run.out.find("Ctrl-R") != std::string::npos, kEditsLines) << run.out;
     EXPECT_EQ(run.out.find("Ctrl-Z, then Enter") != std::string::npos, kOnWindows) << run.out;
     EXPECT_EQ(run.out.find("Ctrl-D") != std::string::npos, !kOnWindows) << run.out;
-    EXPECT_TRUE(run.out.ends_with("2 for a bad option.\n")) << run.out;
+    EXPECT_TRUE(run.out.ends_with("\nExit status:\n"
+                                  "  0  every line ran\n"
+                                  "  1  a line gave an error, a script could not be read or the "
+                                  "output could\n"
+                                  "     not be written\n"
+                                  "  2  a bad option, or a --plugins folder that cannot be read\n"))
+        << run.out;
   }
 }
 
