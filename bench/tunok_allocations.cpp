@@ -37,6 +37,7 @@ class AnsweringPlayer final : public PlayerPlatform {
     title_[sizeof title_ - 1] = '\0';
   }
   std::optional<WindowHandle> FindPlayerWindow(const char*) override { return WindowHandle{1}; }
+  void NotifyPlayer(WindowHandle, std::uint32_t, std::uintptr_t, std::intptr_t) override {}
   std::optional<std::intptr_t> SendPlayerMessage(WindowHandle, std::uint32_t, std::uintptr_t,
                                                  std::intptr_t) override {
     return 1;

@@ -1,7 +1,8 @@
 // Tunok's track report and player commands against a platform double whose
 // every answer comes from the input: whether the player window exists, the
 // playlist position and title address it answers, how many messages it
-// answers before it stops answering, whether the process opens,
+// answers before it stops answering (the command is handed over with no
+// answer, ahead of the report's requests), whether the process opens,
 // whether the read fails, how many bytes it fills and what they are. The
 // reply goes into a buffer of HOST_REPLY_CAPACITY bytes that ends at a guard
 // page and must be, byte for byte, the two-command report of the title the
@@ -71,9 +72,11 @@ class FuzzedPlayerPlatform : public player_remote::PlayerPlatform {
     return std::string(filled.substr(0, filled.find('\0')).substr(0, kTitleBufferSize - 1));
   }
 
-  // Fails unless every opened handle was closed.
+  // Fails unless every opened handle was closed, and the command was handed
+  // over once where there was a window.
   void ExpectAllClosed() const {
     if (open_) Fail("the process handle was left open");
+    if (commands_handed_ != (window_present_ ? 1 : 0)) Fail("the command was not handed over once");
   }
 
   std::optional<WindowHandle> FindPlayerWindow(const char* window_class) override {
@@ -84,10 +87,17 @@ class FuzzedPlayerPlatform : public player_remote::PlayerPlatform {
     return kWindow;
   }
 
+  void NotifyPlayer(WindowHandle window, std::uint32_t, std::uintptr_t, std::intptr_t) override {
+    if (window != kWindow) Fail("handed a command to a window the lookup did not give");
+    if (requests_sent_ > 0) Fail("a command was handed over after a request of the report");
+    ++commands_handed_;
+  }
+
   std::optional<std::intptr_t> SendPlayerMessage(WindowHandle window, std::uint32_t message,
                                                  std::uintptr_t wparam,
                                                  std::intptr_t lparam) override {
     if (window != kWindow) Fail("sent a message to a window the lookup did not give");
+    ++requests_sent_;
     if (went_unanswered_ && message == player_remote::kWmUser &&
         lparam == player_remote::kRequestPlaylistTitle) {
       Fail("asked for the title after the position went unanswered");
@@ -139,8 +149,9 @@ class FuzzedPlayerPlatform : public player_remote::PlayerPlatform {
   }
 
  private:
-  // The command's message, then the track report's two requests.
-  static constexpr int kMessagesPerRound = 3;
+  // The track report's two requests; the command before them is handed over
+  // with no answer.
+  static constexpr int kMessagesPerRound = 2;
   static constexpr WindowHandle kWindow{0x1234};
   static constexpr ProcessHandle kProcess{0x88};
 
@@ -156,6 +167,8 @@ class FuzzedPlayerPlatform : public player_remote::PlayerPlatform {
   int answered_all_ = 0;
   bool went_unanswered_ = false;
   bool open_ = false;
+  int commands_handed_ = 0;
+  int requests_sent_ = 0;
 };
 
 // The host-safe form, written out here so the check does not trust the

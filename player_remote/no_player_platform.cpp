@@ -9,6 +9,8 @@ class NoPlayerPlatform final : public PlayerPlatform {
  public:
   std::optional<WindowHandle> FindPlayerWindow(const char*) override { return std::nullopt; }
 
+  void NotifyPlayer(WindowHandle, std::uint32_t, std::uintptr_t, std::intptr_t) override {}
+
   std::optional<std::intptr_t> SendPlayerMessage(WindowHandle, std::uint32_t, std::uintptr_t,
                                                  std::intptr_t) override {
     return std::nullopt;

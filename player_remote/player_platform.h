@@ -1,5 +1,7 @@
-// The platform seam of the player remote: the six operations of the system's
-// window and process services that the player logic needs, and nothing else.
+// The platform seam of the player remote: the operations of the system's
+// window and process services that the player logic needs, and nothing else:
+// the six of the player's protocol, the send both bounded and, for the
+// commands, without a wait.
 //
 // The Win32 backend calls the real services; on other systems the default
 // backend finds no player window; tests hand the logic a scripted double.
@@ -23,10 +25,11 @@ inline constexpr char kPlayerWindowClass[] = "Winamp v1.x";
 // The title buffer: one read fills at most this many bytes.
 inline constexpr std::size_t kTitleBufferSize = 256;
 
-// How long one message waits for the player's answer. A player that answers
-// does so in well under a millisecond; one that is hung must not hold the
-// host's thread, on which the whole client runs. The track report sends two
-// messages, so even a hung player costs it at most twice this.
+// How long one of the track report's requests waits for the player's
+// answer. A player that answers does so in well under a millisecond; one
+// that is hung must not hold the host's thread, on which the whole client
+// runs. The track report sends two requests, so even a hung player costs it
+// at most twice this. The commands never wait (NotifyPlayer).
 inline constexpr std::uint32_t kAnswerTimeoutMs = 500;
 
 // A backend is never destroyed through this interface: the one the library
@@ -38,11 +41,21 @@ class PlayerPlatform {
   // nullopt when there is none.
   virtual std::optional<WindowHandle> FindPlayerWindow(const char* window_class) = 0;
 
+  // Hands the message to `window` and returns at once, without waiting for
+  // the window to handle it (the player's own thread handles it when it
+  // takes its messages), and drops any answer. The window gets every message
+  // handed to it, in the order handed, before any message that
+  // SendPlayerMessage sends it later. Nothing is handed to a window that is
+  // gone.
+  virtual void NotifyPlayer(WindowHandle window, std::uint32_t message, std::uintptr_t wparam,
+                            std::intptr_t lparam) = 0;
+
   // Delivers the message to `window` and waits for the window to handle it,
   // for at most kAnswerTimeoutMs, and not at all for a window that the
   // system already counts as hung. Returns the window's answer, a value of
-  // pointer width, or nullopt when the window did not answer in time (the
-  // message may still reach it later) or is gone.
+  // pointer width, or nullopt when the window did not answer in time or is
+  // gone; a message that was not answered in time is not taken back, and
+  // the window may still handle it.
   virtual std::optional<std::intptr_t> SendPlayerMessage(WindowHandle window,
                                                          std::uint32_t message,
                                                          std::uintptr_t wparam,

@@ -37,7 +37,7 @@ void SendPlayerCommand(PlayerPlatform& platform, PlayerCommand command) {
   const std::optional<WindowHandle> window = platform.FindPlayerWindow(kPlayerWindowClass);
   if (!window) return;
   const PlayerMessage& m = kCommandMessages[static_cast<std::size_t>(command)];
-  platform.SendPlayerMessage(*window, m.message, m.wparam, m.lparam);
+  platform.NotifyPlayer(*window, m.message, m.wparam, m.lparam);
 }
 
 std::string_view ReadCurrentTitle(PlayerPlatform& platform,

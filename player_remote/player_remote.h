@@ -27,11 +27,12 @@ inline constexpr std::uint32_t kProcessVmRead = 0x0010;
 
 enum class PlayerCommand { kPlay, kPause, kStop, kPrev, kNext, kVolUp, kVolDown, kMute };
 
-// Sends the player window the command's one message and drops the answer:
-// WM_COMMAND with the command number for Play to VolDown, the set-volume
-// request with volume 0 for Mute. With no player window nothing is sent; a
-// player that does not answer in time holds the call no longer than the
-// seam's bound.
+// Hands the player window the command's one message (NotifyPlayer) and
+// returns at once: WM_COMMAND with the command number for Play to VolDown,
+// the set-volume request with volume 0 for Mute. A busy player handles it
+// when it takes its messages, before any later request of the track report;
+// a hung one costs the call nothing. With no player window nothing is
+// handed over.
 void SendPlayerCommand(PlayerPlatform& platform, PlayerCommand command);
 
 // Returns the title of the current playlist entry as the player holds it,

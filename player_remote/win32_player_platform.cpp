@@ -23,6 +23,17 @@ class Win32PlayerPlatform final : public PlayerPlatform {
     return WindowHandle{reinterpret_cast<UINT_PTR>(window)};
   }
 
+  // The player's window belongs to another process, so the message is
+  // queued for its thread and the call returns at once; sent messages of
+  // one thread reach a window in the order sent, so a later
+  // SendMessageTimeoutA comes after it. (PostMessageA would not keep that
+  // order: a posted message waits behind every sent one.)
+  void NotifyPlayer(WindowHandle window, std::uint32_t message, std::uintptr_t wparam,
+                    std::intptr_t lparam) override {
+    SendNotifyMessageA(ToHwnd(window), message, static_cast<WPARAM>(wparam),
+                       static_cast<LPARAM>(lparam));
+  }
+
   std::optional<std::intptr_t> SendPlayerMessage(WindowHandle window, std::uint32_t message,
                                                  std::uintptr_t wparam,
                                                  std::intptr_t lparam) override {

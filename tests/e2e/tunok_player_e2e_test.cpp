@@ -32,12 +32,14 @@ std::string TrackReport(const std::string& title) {
 }
 
 // The stand-in player process: started by the constructor, which waits
-// until its window exists; closed by Close() or at the end of the test.
+// until its window exists; closed by Close() or at the end of the test. It
+// takes `milliseconds_per_message` over each message of the player's.
 class StandinPlayer {
  public:
-  StandinPlayer() {
+  explicit StandinPlayer(DWORD milliseconds_per_message = 0) {
     DeleteFileA(kLogFile);
-    std::string command_line = std::string("standin_player.exe ") + kLogFile;
+    std::string command_line = std::string("standin_player.exe ") + kLogFile + " " +
+                               std::to_string(milliseconds_per_message);
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     if (!CreateProcessA(STANDIN_PLAYER_PATH, command_line.data(), nullptr, nullptr, FALSE, 0,
@@ -195,11 +197,64 @@ TEST(TunokPlayerE2eTest, AHungPlayerHoldsNoCallPastTheBound) {
   }
   ASSERT_LT(Clock::now() - hang_start, kHang) << "the calls outlasted the player's hang";
 
-  // The commands that timed out may still reach the player now, so the
+  // The commands handed over reach the player once it is back, so the
   // entry it reports may have moved.
   const auto rest = hang_start + kHang + std::chrono::milliseconds(500) - Clock::now();
   Sleep(static_cast<DWORD>(std::chrono::duration_cast<std::chrono::milliseconds>(rest).count()));
   EXPECT_NE(tunok.Call("TrackInfo"), TrackReport(""));
+}
+
+// A player that takes 700 ms over each message, longer than a request's
+// wait: each command call returns at once, and the player gets every
+// command, in order, as it takes its messages.
+TEST(TunokPlayerE2eTest, ABusyPlayerGetsEveryCommandInOrderAndNoCommandWaits) {
+  constexpr DWORD kPerMessage = 700;
+  StandinPlayer player(kPerMessage);
+  ASSERT_TRUE(player.running());
+  LoadedPlugin tunok(test_support::kTunokPath);
+
+  using Clock = std::chrono::steady_clock;
+  const std::vector<std::string> commands = TunokExportsOf(TunokKind::kPlayerCommand);
+  for (const std::string& command : commands) {
+    const Clock::time_point start = Clock::now();
+    EXPECT_EQ(tunok.Call(command), "") << command;
+    const auto took = Clock::now() - start;
+    EXPECT_LE(took, std::chrono::milliseconds(50))
+        << command << " took "
+        << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
+  }
+  const Clock::time_point deadline =
+      Clock::now() + std::chrono::milliseconds(kPerMessage * commands.size() + 10000);
+  while (StandinPlayer::Recorded().size() < commands.size() && Clock::now() < deadline) Sleep(50);
+
+  const std::vector<std::string> expected = {
+      "0x0111 40045 0 playing 0 200",  // Play
+      "0x0111 40046 0 paused 0 200",   // Pause
+      "0x0111 40047 0 stopped 0 200",  // Stop
+      "0x0111 40044 0 stopped 0 200",  // Prev: already the first entry
+      "0x0111 40048 0 stopped 1 200",  // Next
+      "0x0111 40058 0 stopped 1 208",  // VolUp
+      "0x0111 40059 0 stopped 1 200",  // VolDown
+      "0x0400 0 122 stopped 1 0",      // Mute
+  };
+  EXPECT_EQ(StandinPlayer::Recorded(), expected);
+}
+
+// Next and then TrackInfo, to a player that takes 100 ms over each message:
+// the command is handled before the report's requests, which wait for it,
+// so the report names the new track.
+TEST(TunokPlayerE2eTest, NextThenTrackInfoReportsTheNewTrackOfASlowPlayer) {
+  StandinPlayer player(100);
+  ASSERT_TRUE(player.running());
+  LoadedPlugin tunok(test_support::kTunokPath);
+  EXPECT_EQ(tunok.Call("Next"), "");
+  EXPECT_EQ(tunok.Call("TrackInfo"), TrackReport(" \\/vars \\}\\;\\@\\\\ and all"));
+  const std::vector<std::string> expected = {
+      "0x0111 40048 0 stopped 1 200",
+      "0x0400 0 125 stopped 1 200",
+      "0x0400 1 212 stopped 1 200",
+  };
+  EXPECT_EQ(StandinPlayer::Recorded(), expected);
 }
 
 }  // namespace

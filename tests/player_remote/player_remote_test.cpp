@@ -50,19 +50,22 @@ struct CommandCase {
 };
 
 const CommandCase kCommands[] = {
-    {PlayerCommand::kPlay, "Play", "Send(7, 0x111, 40045, 0)"},
-    {PlayerCommand::kPause, "Pause", "Send(7, 0x111, 40046, 0)"},
-    {PlayerCommand::kStop, "Stop", "Send(7, 0x111, 40047, 0)"},
-    {PlayerCommand::kPrev, "Prev", "Send(7, 0x111, 40044, 0)"},
-    {PlayerCommand::kNext, "Next", "Send(7, 0x111, 40048, 0)"},
-    {PlayerCommand::kVolUp, "VolUp", "Send(7, 0x111, 40058, 0)"},
-    {PlayerCommand::kVolDown, "VolDown", "Send(7, 0x111, 40059, 0)"},
-    {PlayerCommand::kMute, "Mute", "Send(7, 0x400, 0, 122)"},
+    {PlayerCommand::kPlay, "Play", "Notify(7, 0x111, 40045, 0)"},
+    {PlayerCommand::kPause, "Pause", "Notify(7, 0x111, 40046, 0)"},
+    {PlayerCommand::kStop, "Stop", "Notify(7, 0x111, 40047, 0)"},
+    {PlayerCommand::kPrev, "Prev", "Notify(7, 0x111, 40044, 0)"},
+    {PlayerCommand::kNext, "Next", "Notify(7, 0x111, 40048, 0)"},
+    {PlayerCommand::kVolUp, "VolUp", "Notify(7, 0x111, 40058, 0)"},
+    {PlayerCommand::kVolDown, "VolDown", "Notify(7, 0x111, 40059, 0)"},
+    {PlayerCommand::kMute, "Mute", "Notify(7, 0x400, 0, 122)"},
 };
 
-TEST(PlayerRemoteTest, EachCommandLooksTheWindowUpAndSendsExactlyItsMessage) {
+// A command is handed over without a wait for the player, so that a busy
+// or hung player neither holds the call nor loses the command.
+TEST(PlayerRemoteTest, EachCommandLooksTheWindowUpAndHandsOverExactlyItsMessage) {
   for (const CommandCase& c : kCommands) {
     ScriptedPlayerPlatform platform;
+    platform.answered_messages = 0;
     Send(platform, c.command);
     Send(platform, c.command);
     EXPECT_EQ(platform.calls, (Calls{kFind, c.message, kFind, c.message})) << c.name;
@@ -78,13 +81,15 @@ TEST(PlayerRemoteTest, WithoutAPlayerWindowNothingIsSent) {
   }
 }
 
-TEST(PlayerRemoteTest, AnUnansweredCommandIsSentOnceAndNothingFollows) {
-  for (const CommandCase& c : kCommands) {
-    ScriptedPlayerPlatform platform;
-    platform.answered_messages = 0;
-    Send(platform, c.command);
-    EXPECT_EQ(platform.calls, (Calls{kFind, c.message})) << c.name;
-  }
+// The seam keeps a command ahead of the track report's later requests.
+TEST(PlayerRemoteTest, ACommandGoesAheadOfTheNextTrackReportsRequests) {
+  ScriptedPlayerPlatform platform;
+  platform.memory = std::string("Song\0", 5);
+  Send(platform, PlayerCommand::kNext);
+  EXPECT_EQ(TrackInfo(platform), Report("Song"));
+  Calls expected = {kFind, "Notify(7, 0x111, 40048, 0)"};
+  expected.insert(expected.end(), kFullTrackInfoCalls.begin(), kFullTrackInfoCalls.end());
+  EXPECT_EQ(platform.calls, expected);
 }
 
 TEST(PlayerRemoteTest, TrackInfoAsksReadsOnceWithReadRightOnlyAndCloses) {

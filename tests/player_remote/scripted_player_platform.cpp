@@ -26,6 +26,12 @@ std::optional<WindowHandle> ScriptedPlayerPlatform::FindPlayerWindow(const char*
   return window;
 }
 
+void ScriptedPlayerPlatform::NotifyPlayer(WindowHandle w, std::uint32_t message,
+                                          std::uintptr_t wparam, std::intptr_t lparam) {
+  calls.push_back("Notify(" + Id(w) + ", " + Hex(message) + ", " + Decimal(wparam) + ", " +
+                  std::to_string(lparam) + ")");
+}
+
 std::optional<std::intptr_t> ScriptedPlayerPlatform::SendPlayerMessage(WindowHandle w,
                                                                        std::uint32_t message,
                                                                        std::uintptr_t wparam,

@@ -30,10 +30,13 @@ class ScriptedPlayerPlatform : public PlayerPlatform {
   std::string memory;
   std::optional<std::size_t> reported_bytes;
 
-  // One entry per call, e.g. "Send(7, 0x400, 0, 125)" or "Open(0x10, 4242)".
+  // One entry per call, e.g. "Notify(7, 0x111, 40045, 0)",
+  // "Send(7, 0x400, 0, 125)" or "Open(0x10, 4242)".
   std::vector<std::string> calls;
 
   std::optional<WindowHandle> FindPlayerWindow(const char* window_class) override;
+  void NotifyPlayer(WindowHandle window, std::uint32_t message, std::uintptr_t wparam,
+                    std::intptr_t lparam) override;
   std::optional<std::intptr_t> SendPlayerMessage(WindowHandle window, std::uint32_t message,
                                                  std::uintptr_t wparam,
                                                  std::intptr_t lparam) override;

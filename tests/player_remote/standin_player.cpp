@@ -4,9 +4,12 @@
 // requests, takes the set-volume request (WM_USER 122) and the command
 // numbers of WM_COMMAND by changing its state, and appends one line per
 // WM_COMMAND or WM_USER message it gets, with the state after it, to the
-// file named by its one argument:
+// file named by its first argument:
 //
 //   <message> <wParam> <lParam> <playing|paused|stopped> <position> <volume>
+//
+// With a second argument, it takes that many milliseconds over each of these
+// messages, as a busy player does.
 //
 // A posted kStopAnswering message (WM_APP) makes it hang as a broken player
 // does: its thread takes no message for wParam milliseconds. It runs until
@@ -18,6 +21,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "tests/player_remote/standin_playlist.h"
@@ -37,6 +41,7 @@ struct Player {
   int volume = standin_player::kStartVolume;
   PlayState state = PlayState::kStopped;
   std::FILE* log = nullptr;
+  DWORD milliseconds_per_message = 0;
 };
 
 Player player;
@@ -107,10 +112,12 @@ void Record(UINT message, WPARAM wparam, LPARAM lparam) {
 LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_COMMAND:
+      Sleep(player.milliseconds_per_message);
       RunCommand(wparam);
       Record(message, wparam, lparam);
       return 0;
     case WM_USER: {
+      Sleep(player.milliseconds_per_message);
       const LRESULT answer = AnswerRequest(wparam, lparam);
       Record(message, wparam, lparam);
       return answer;
@@ -129,10 +136,11 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lpa
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: standin_player MESSAGE_LOG\n");
+  if (argc != 2 && argc != 3) {
+    std::fprintf(stderr, "usage: standin_player MESSAGE_LOG [MILLISECONDS_PER_MESSAGE]\n");
     return 2;
   }
+  if (argc == 3) player.milliseconds_per_message = std::strtoul(argv[2], nullptr, 10);
   player.log = std::fopen(argv[1], "w");
   if (player.log == nullptr) {
     std::fprintf(stderr, "standin_player: cannot write %s\n", argv[1]);
