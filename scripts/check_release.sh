@@ -11,11 +11,30 @@
 # is handed what the first one was configured with: the maker of the Info
 # texts, whether it is a release, and the commit, which its copy of the tree
 # has no git folder to tell. It checks the maker that the zip's DLLs name as
-# the build checks its settings, and for a release that the tree and every
-# example script in the zip are the commit's own. Ends with one line that
-# says what it checked: "release ok" for a release.
+# the build checks its settings, and that the tree and every example script
+# in the zip are the commit's own. Ends with one line that says what it
+# checked, "release ok" for a release.
+#
+#   scripts/check_release.sh                 the release manager's check: the
+#                                            build must be a release
+#                                            (-DPLUGINS_RELEASE=ON)
+#   scripts/check_release.sh --development   the same checks of a test or
+#                                            development build's zip, which
+#                                            may carry a test maker and
+#                                            name a changed tree (.dirty),
+#                                            as scripts/test.sh runs it
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+development=false
+case "${1:-}" in
+  "") ;;
+  --development) development=true ;;
+  *)
+    echo "usage: scripts/check_release.sh [--development]" >&2
+    exit 2
+    ;;
+esac
 
 build_release() {
   cmake --preset win32 "$@" >/dev/null
@@ -53,6 +72,11 @@ fi
 settings+=("-DPLUGINS_SOURCE_COMMIT=${commit}")
 release=$(cached PLUGINS_RELEASE)
 [[ "${release}" == ON ]] || release=OFF
+if [[ "${development}" == false && "${release}" == OFF ]]; then
+  fail "build/win32 is no release build (${version}): configure it with -DPLUGINS_RELEASE=ON" \
+    "and the real maker (the README's \"Making the release\"), or check a development build" \
+    "with --development"
+fi
 zip=build/win32/$(cut -d ' ' -f 3 build/win32/SHA256SUMS)
 (cd build/win32 && sha256sum --quiet -c SHA256SUMS) || fail "SHA256SUMS does not match ${zip}"
 
@@ -95,10 +119,10 @@ if ((${#maker[@]} == 4)); then
 else
   fail "the Info texts of the zip's DLLs name no maker:"$'\n'"${info}"
 fi
-if [[ "${release}" == ON ]]; then
+if [[ "${development}" == false ]]; then
   # A release is its commit as it stands: the tree now, and each text the
   # zip holds is the commit's own.
-  cmake -DTREE=. -DCOMMIT="$(cached PLUGINS_SOURCE_COMMIT)" -P cmake/SourceVersion.cmake ||
+  cmake -DTREE="${PWD}" -DCOMMIT="$(cached PLUGINS_SOURCE_COMMIT)" -P cmake/SourceVersion.cmake ||
     fail "the release's tree differs from its commit"
   for script in "${unpacked}"/examples/*.txt; do
     name=examples/$(basename "${script}")
@@ -127,10 +151,10 @@ if ((status == 0)); then
   checked="$(basename "${zip}") holds the build's DLLs, plugin-host.exe, the guide, LICENSE and"
   checked+=" the examples, SHA256SUMS matches, its DLLs name their maker, the guide's scripts"
   checked+=" run from it, and a second build from a copy of the tree gives the same bytes"
-  if [[ "${release}" == ON ]]; then
+  if [[ "${development}" == false ]]; then
     echo "release ok: ${checked}; it is its commit as it stands"
   else
-    echo "release check ok for a development build (${version}), which is no release: ${checked}"
+    echo "development build ok (${version}, no release): ${checked}"
   fi
 fi
 exit "${status}"

@@ -4,11 +4,11 @@
 # byte loops alone, without the SSE2 path, under both sanitizers too; a
 # short run of each fuzz target (clang with libFuzzer); the Windows DLLs and
 # the whole suite under Wine (under Xvfb when there is no display), then the
-# release zip and its checks (scripts/check_release.sh). On Debian it first
-# installs the packages that the stages need and the machine lacks. Elsewhere
-# a stage whose tools are missing is skipped and names the packages it
-# needs; with CI=true a missing tool fails instead. Ends with one line per stage; stops at the
-# first stage that fails.
+# release zip and its checks (scripts/check_release.sh --development). On
+# Debian it first installs the packages that the stages need and the machine
+# lacks. Elsewhere a stage whose tools are missing is skipped and names the
+# packages it needs; with CI=true a missing tool fails instead. Ends with one
+# line per stage; stops at the first stage that fails.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -89,7 +89,7 @@ win32_suite() {
   else
     xvfb-run -a ctest --preset win32 || return 1
   fi
-  scripts/check_release.sh &&
+  scripts/check_release.sh --development &&
     ls -l build/win32/plugins/Brevoid.dll build/win32/plugins/Tunok.dll build/win32/*.zip
 }
 
