@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host_plugin/plugin_export.h"
@@ -13,9 +14,13 @@ namespace host_sim {
 
 class DynamicLibrary {
  public:
-  // Loads the module at `path`. On success returns it; on failure returns
-  // nullptr and stores the system's reason in *error (on Windows the error
-  // number and the system's text for it).
+  // Loads the module at `path`, once its headers and every table the
+  // system's loader reads hold (elf_module_check.h, pe_module_check.h): a
+  // module that would crash or stop the loader, or is not whole, is refused
+  // before the loader sees it, whatever the file's size. On success returns
+  // it; on failure returns nullptr and stores the reason in *error: the
+  // check's, or the system's (on Windows the error number and the system's
+  // text for it).
   static std::unique_ptr<DynamicLibrary> Open(const std::string& path, std::string* error);
 
   // Unloads the module; every function found in it becomes invalid.
@@ -39,15 +44,18 @@ class DynamicLibrary {
   }
 
   // Returns the names of the functions the module itself exports, sorted;
-  // exports of data are not among them.
-  std::vector<std::string> ExportNames() const;
+  // exports of data are not among them. They are read from the module's
+  // file, within the bounds of each table, as Open checked it.
+  const std::vector<std::string>& ExportNames() const { return export_names_; }
 
   // The platform's file name suffix of a plug-in module (".so", ".dll").
   static const char* ModuleSuffix();
 
  private:
-  explicit DynamicLibrary(void* handle) : handle_(handle) {}
+  DynamicLibrary(void* handle, std::vector<std::string> export_names)
+      : handle_(handle), export_names_(std::move(export_names)) {}
   void* handle_;
+  std::vector<std::string> export_names_;
 };
 
 }  // namespace host_sim

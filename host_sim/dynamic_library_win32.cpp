@@ -30,31 +30,6 @@ std::string SystemMessage(DWORD code, const std::string& file) {
   return text;
 }
 
-}  // namespace
-
-// A relative path would go through the DLL search order, which looks
-// beside the program before the current folder: "plugins\Tunok.dll" could
-// load the Tunok.dll beside plugin-host instead of the one asked for. An
-// absolute path loads the very file.
-std::unique_ptr<DynamicLibrary> DynamicLibrary::Open(const std::string& path, std::string* error) {
-  std::error_code no_folder;
-  const std::filesystem::path absolute = std::filesystem::absolute(path, no_folder);
-  HMODULE module = LoadLibraryA(no_folder ? path.c_str() : absolute.string().c_str());
-  if (module == nullptr) {
-    const DWORD code = GetLastError();
-    const std::string file = path.substr(path.find_last_of("/\\") + 1);
-    const std::string text = SystemMessage(code, file);
-    *error = "cannot load " + path + " (Windows error " + std::to_string(code) +
-             (text.empty() ? "" : ": " + text) + ")";
-    return nullptr;
-  }
-  return std::unique_ptr<DynamicLibrary>(new DynamicLibrary(module));
-}
-
-DynamicLibrary::~DynamicLibrary() { FreeLibrary(static_cast<HMODULE>(handle_)); }
-
-namespace {
-
 // True iff `address` lies in a section of the loaded module `image` that
 // holds code. An export whose address lies elsewhere is data, or a
 // forwarder into another module's names.
@@ -72,33 +47,17 @@ bool IsCodeOf(const unsigned char* image, const void* address) {
   return false;
 }
 
-}  // namespace
-
-DynamicLibrary::Export DynamicLibrary::FindExport(const std::string& name) const {
-  const auto module = static_cast<HMODULE>(handle_);
-  const auto address = reinterpret_cast<void*>(GetProcAddress(module, name.c_str()));
-  if (address == nullptr) return {};
-  const auto* image = static_cast<const unsigned char*>(handle_);
-  if (address < image || !IsCodeOf(image, address)) return {true, nullptr};
-  return {true, reinterpret_cast<host_plugin::ExportFunction*>(address)};
-}
-
-namespace {
-
 // True iff `count` items of `item_size` bytes at `offset` lie within an
 // image of `image_size` bytes, without overflow.
 bool Within(DWORD image_size, DWORD offset, DWORD count, DWORD item_size) {
   return offset <= image_size && count <= (image_size - offset) / item_size;
 }
 
-}  // namespace
-
 // The names of the module's export directory, read from its loaded image,
 // that name code. The loader does not check the directory: every table, index
 // and name in it is checked against the image's size before it is read, and
 // an entry that points outside is left out.
-std::vector<std::string> DynamicLibrary::ExportNames() const {
-  const auto* image = static_cast<const unsigned char*>(handle_);
+std::vector<std::string> ImageExportNames(const unsigned char* image) {
   const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(image);
   const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(image + dos->e_lfanew);
   const DWORD image_size = nt->OptionalHeader.SizeOfImage;
@@ -137,6 +96,39 @@ std::vector<std::string> DynamicLibrary::ExportNames() const {
   }
   std::sort(names.begin(), names.end());
   return names;
+}
+
+}  // namespace
+
+// A relative path would go through the DLL search order, which looks
+// beside the program before the current folder: "plugins\Tunok.dll" could
+// load the Tunok.dll beside plugin-host instead of the one asked for. An
+// absolute path loads the very file.
+std::unique_ptr<DynamicLibrary> DynamicLibrary::Open(const std::string& path, std::string* error) {
+  std::error_code no_folder;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, no_folder);
+  HMODULE module = LoadLibraryA(no_folder ? path.c_str() : absolute.string().c_str());
+  if (module == nullptr) {
+    const DWORD code = GetLastError();
+    const std::string file = path.substr(path.find_last_of("/\\") + 1);
+    const std::string text = SystemMessage(code, file);
+    *error = "cannot load " + path + " (Windows error " + std::to_string(code) +
+             (text.empty() ? "" : ": " + text) + ")";
+    return nullptr;
+  }
+  return std::unique_ptr<DynamicLibrary>(
+      new DynamicLibrary(module, ImageExportNames(reinterpret_cast<const unsigned char*>(module))));
+}
+
+DynamicLibrary::~DynamicLibrary() { FreeLibrary(static_cast<HMODULE>(handle_)); }
+
+DynamicLibrary::Export DynamicLibrary::FindExport(const std::string& name) const {
+  const auto module = static_cast<HMODULE>(handle_);
+  const auto address = reinterpret_cast<void*>(GetProcAddress(module, name.c_str()));
+  if (address == nullptr) return {};
+  const auto* image = static_cast<const unsigned char*>(handle_);
+  if (address < image || !IsCodeOf(image, address)) return {true, nullptr};
+  return {true, reinterpret_cast<host_plugin::ExportFunction*>(address)};
 }
 
 const char* DynamicLibrary::ModuleSuffix() { return ".dll"; }

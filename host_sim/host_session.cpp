@@ -44,6 +44,7 @@ HostSession::HostSession(SessionOptions options, std::ostream& out, std::ostream
     : folder_(std::move(options.plugins_dir)),
       color_(options.color),
       trace_(options.trace),
+      call_bound_(options.call_bound),
       out_(out),
       err_(err) {}
 
@@ -110,7 +111,11 @@ void HostSession::CallExport(const std::string& library_name, const std::string&
   }
   DynamicLibrary* library = Library(library_name, origin);
   if (library == nullptr) return;
-  const DynamicLibrary::Export found = library->FindExport(export_name);
+  const std::string call = ShowControlBytes(std::string(origin.where) + ": " + library_name + " " +
+                                            export_name);
+  out_.flush();
+  DynamicLibrary::Export found;
+  RunGuarded(call, call_bound_, [&] { found = library->FindExport(export_name); });
   if (found.defined && found.function == nullptr) {
     Error(origin, "the export " + Quoted(export_name) + " of " + library_name +
                       " is data, not a function; not called");
@@ -127,7 +132,8 @@ void HostSession::CallExport(const std::string& library_name, const std::string&
   }
 
   ++calls_made_;
-  const std::optional<std::string> reply = CallLikeTheHost(function, args);
+  std::optional<std::string> reply;
+  RunGuarded(call, call_bound_, [&] { reply = CallLikeTheHost(function, args); });
   if (trace_) {
     Diagnostic(std::string(origin.where) +
                ": trace: " + std::string(2 * static_cast<std::size_t>(origin.depth), ' ') +
@@ -163,7 +169,11 @@ DynamicLibrary* HostSession::Library(const std::string& name, const Origin& orig
   std::string reason;
   const std::optional<std::filesystem::path> path = folder_.Find(name, &reason);
   std::unique_ptr<DynamicLibrary> library;
-  if (path) library = DynamicLibrary::Open(path->string(), &reason);
+  if (path) {
+    out_.flush();
+    RunGuarded(ShowControlBytes(std::string(origin.where) + ": loading " + path->string()),
+               call_bound_, [&] { library = DynamicLibrary::Open(path->string(), &reason); });
+  }
   if (!path) {
     std::string unreadable;
     folder_.ModuleFiles(&unreadable);

@@ -30,12 +30,19 @@
 // plug-in folder that cannot be read is said once, at the first call that
 // needs it; every later call that needs it fails without a further line.
 //
+// A module's load (which runs its start-up code) and each export call run
+// guarded (host_sim/call_guard.h): one that crashes, or runs past
+// call_bound, ends the process with one line on standard error naming it,
+// "<where>: loading <path>" or "<where>: <Lib> <Export>", and a status of
+// its own. `out` is flushed before each, so that nothing printed is lost.
+//
 // With tracing on, each export call goes to `err` before its reply runs:
 // "<where>: trace: <Lib> <Export> "<args>" -> "<reply>"" (or "(no reply)"),
 // indented two spaces per reply it was made from.
 #ifndef HOST_SIM_HOST_SESSION_H_
 #define HOST_SIM_HOST_SESSION_H_
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -44,6 +51,7 @@
 #include <string>
 #include <string_view>
 
+#include "host_sim/call_guard.h"
 #include "host_sim/command_parser.h"
 #include "host_sim/dynamic_library.h"
 #include "host_sim/plugin_folder.h"
@@ -58,6 +66,8 @@ struct SessionOptions {
   std::filesystem::path plugins_dir;
   bool color = false;  // print ANSI sequences as they are
   bool trace = false;  // show each export call and its reply on `err`
+  // How long a module's load, or one export call, may run.
+  std::chrono::milliseconds call_bound = kDefaultCallBound;
 };
 
 // Calls `function` the way the host does: with a writable copy of `args` and
@@ -110,6 +120,7 @@ class HostSession {
   PluginFolder folder_;
   bool color_;
   bool trace_;
+  std::chrono::milliseconds call_bound_;
   std::ostream& out_;
   std::ostream& err_;
   std::map<std::string, std::unique_ptr<DynamicLibrary>> libraries_;  // by lowered name

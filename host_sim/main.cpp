@@ -2,6 +2,7 @@
 // from scripts or standard input, calls the plug-ins' exports the way the
 // host does and runs their replies.
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "host_sim/ansi_text.h"
+#include "host_sim/call_guard.h"
 #include "host_sim/console.h"
 #include "host_sim/host_session.h"
 #include "host_sim/line_editor.h"
@@ -139,8 +141,10 @@ void RunInputs(const std::vector<Input>& inputs, host_sim::HostSession& session,
 constexpr const char* kKnownPlugins[] = {"Brevoid", "Tunok"};
 
 // -V: the version, then each plug-in plugin-host knows with the reply of
-// its Version export, or why there is none.
-void PrintVersions(const host_sim::PluginFolder& folder, bool color) {
+// its Version export, or why there is none. Each load and call is guarded
+// as a session's are.
+void PrintVersions(const host_sim::PluginFolder& folder, bool color,
+                   std::chrono::milliseconds bound) {
   std::cout << "plugin-host " PLUGINS_BUILD_VERSION "\n";
   std::cout << "plug-ins in " << host_sim::ShowControlBytes(folder.path().string()) << ":\n";
   for (const char* name : kKnownPlugins) {
@@ -148,16 +152,22 @@ void PrintVersions(const host_sim::PluginFolder& folder, bool color) {
     std::string text;
     const std::optional<std::filesystem::path> path = folder.Find(name, &text);
     std::unique_ptr<host_sim::DynamicLibrary> library;
-    if (path) library = host_sim::DynamicLibrary::Open(path->string(), &text);
+    std::cout.flush();
+    if (path) {
+      host_sim::RunGuarded(host_sim::ShowControlBytes("-V: loading " + path->string()), bound,
+                           [&] { library = host_sim::DynamicLibrary::Open(path->string(), &text); });
+    }
     if (!path) {
       // "no Brevoid.so in ..., did you mean ...?" says less than this here;
       // a folder that cannot be read says so.
       if (text.starts_with("no ")) text = "not found";
     } else if (library != nullptr) {
-      const host_sim::DynamicLibrary::Export version = library->FindExport("Version");
-      const std::optional<std::string> reply = version.function != nullptr
-                                                   ? host_sim::CallLikeTheHost(version.function, "")
-                                                   : std::nullopt;
+      host_sim::DynamicLibrary::Export version;
+      std::optional<std::string> reply;
+      host_sim::RunGuarded(std::string("-V: ") + name + " Version", bound, [&] {
+        version = library->FindExport("Version");
+        if (version.function != nullptr) reply = host_sim::CallLikeTheHost(version.function, "");
+      });
       text = !version.defined              ? "no Version export"
              : version.function == nullptr ? "its Version export is data, not a function"
              : !reply                      ? "its Version reply has no end"
@@ -208,14 +218,15 @@ int Run(int argc, char** argv) {
   }
   const bool color = ColorWanted(options->color);
   if (options->version) {
-    PrintVersions(folder, color);
+    PrintVersions(folder, color, options->call_bound);
     return Finish(0);
   }
 
   const std::optional<std::vector<Input>> inputs =
       OpenScripts(options->scripts.empty() ? std::vector<std::string>{"-"} : options->scripts);
   if (!inputs) return kFailed;
-  host_sim::HostSession session({folder.path(), color, options->trace}, std::cout, std::cerr);
+  host_sim::HostSession session({folder.path(), color, options->trace, options->call_bound},
+                                std::cout, std::cerr);
   bool failed = false;
   RunInputs(*inputs, session, &failed);
   return Finish(failed || session.had_errors() ? kFailed : 0);

@@ -18,6 +18,9 @@ std::string HelpText(std::string_view terminal_input) {
       "                  not when NO_COLOR is set), always or never\n"
       "  --no-color      the same as --color=never\n"
       "  --trace         show each export call and its reply on standard error\n"
+      "  --timeout SECS  the longest, in seconds, that a plug-in's load or one\n"
+      "                  export call may run (default 5); a longer one ends\n"
+      "                  plugin-host (status 4)\n"
       "  -h, --help      show this help (on Windows also /?)\n"
       "  -V, --version   show the version and that of each plug-in (Brevoid, Tunok)\n"
       "  --              end of options: every later argument is a script\n"
@@ -36,7 +39,10 @@ std::string HelpText(std::string_view terminal_input) {
       "  0  every line ran\n"
       "  1  a line gave an error, a script could not be read or the output could\n"
       "     not be written\n"
-      "  2  a bad option, or a --plugins folder that cannot be read\n";
+      "  2  a bad option, or a --plugins folder that cannot be read\n"
+      "  3  a plug-in crashed plugin-host (a fault, an abort or a signal) while it\n"
+      "     was loaded or called: the line on standard error names it\n"
+      "  4  a plug-in's load or call ran past --timeout: the line names it\n";
   return help;
 }
 
@@ -56,8 +62,23 @@ std::optional<ColorChoice> ColorNamed(std::string_view name) {
   return std::nullopt;
 }
 
-constexpr std::string_view kLongOptions[] = {"--plugins", "--color", "--no-color",
-                                             "--trace",   "--help",  "--version"};
+constexpr std::string_view kLongOptions[] = {"--plugins", "--color", "--no-color", "--trace",
+                                             "--timeout", "--help",  "--version"};
+
+// The longest --timeout takes, in seconds: an hour.
+constexpr int kLongestTimeout = 3600;
+
+// The seconds that `text` gives as a whole number from 1 to kLongestTimeout.
+std::optional<int> TimeoutSeconds(std::string_view text) {
+  if (text.empty() || text.size() > 4) return std::nullopt;
+  int seconds = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    seconds = seconds * 10 + (c - '0');
+  }
+  if (seconds < 1 || seconds > kLongestTimeout) return std::nullopt;
+  return seconds;
+}
 
 // The long option that `name` names: itself, or the one option it is the
 // beginning of. Sets *error and returns nullopt when it names none or more
@@ -120,7 +141,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string_view>& args, s
     std::optional<std::string_view> value;
     if (equals != std::string_view::npos) value = arg.substr(equals + 1);
 
-    if (*name == "--plugins" || *name == "--color") {
+    if (*name == "--plugins" || *name == "--color" || *name == "--timeout") {
       if (!value && i + 1 < args.size()) value = args[++i];
       if (!value || value->empty()) {
         *error = std::string(*name) + " needs a value";
@@ -128,6 +149,14 @@ std::optional<Options> ParseOptions(const std::vector<std::string_view>& args, s
       }
       if (*name == "--plugins") {
         options.plugins_dir = std::string(*value);
+      } else if (*name == "--timeout") {
+        const std::optional<int> seconds = TimeoutSeconds(*value);
+        if (!seconds) {
+          *error = "--timeout takes a whole number of seconds from 1 to " +
+                   std::to_string(kLongestTimeout) + ", not \"" + std::string(*value) + "\"";
+          return std::nullopt;
+        }
+        options.call_bound = std::chrono::seconds(*seconds);
       } else if (!(options.color = ColorNamed(*value))) {
         *error = "--color takes auto, always or never, not \"" + std::string(*value) + "\"";
         return std::nullopt;

@@ -2,10 +2,13 @@
 #ifndef HOST_SIM_OPTIONS_H_
 #define HOST_SIM_OPTIONS_H_
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "host_sim/call_guard.h"
 
 namespace host_sim {
 
@@ -15,6 +18,8 @@ struct Options {
   std::optional<std::string> plugins_dir;  // --plugins; none: the default folder
   std::optional<ColorChoice> color;        // --color, --no-color; the last one given
   bool trace = false;
+  // --timeout: how long a module's load or an export call may run.
+  std::chrono::milliseconds call_bound = kDefaultCallBound;
   bool help = false;
   bool version = false;
   std::vector<std::string> scripts;  // in order; "-" is standard input

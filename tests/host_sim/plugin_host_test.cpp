@@ -3,6 +3,8 @@
 // plug-in whose replies the lines choose) and the real plug-ins.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <cstdint>
 #include <filesystem>
 #include <regex>
@@ -135,6 +137,20 @@ TEST(PluginHostTest, TakesTheUsualOptions) {
           {{"--color="}, "", "", "plugin-host: --color needs a value\n" + kBadOptionTail, 2},
           {{"--color", ""}, "", "", "plugin-host: --color needs a value\n" + kBadOptionTail, 2},
           {{"--trace="}, "", "", "plugin-host: --trace takes no value\n" + kBadOptionTail, 2},
+          {{"--timeout="}, "", "", "plugin-host: --timeout needs a value\n" + kBadOptionTail, 2},
+          {{"--timeout", "0"},
+           "",
+           "",
+           "plugin-host: --timeout takes a whole number of seconds from 1 to 3600, not \"0\"\n" +
+               kBadOptionTail,
+           2},
+          {{"--timeout=1.5"},
+           "",
+           "",
+           "plugin-host: --timeout takes a whole number of seconds from 1 to 3600, not \"1.5\"\n" +
+               kBadOptionTail,
+           2},
+          {{"--timeout=3600", kProbe}, count, "1\n2\n", "", 0},
       },
       Scratch());
 }
@@ -163,7 +179,13 @@ TEST(PluginHostTest, HelpSaysWhatThisBuildDoes) {
                                   "  1  a line gave an error, a script could not be read or the "
                                   "output could\n"
                                   "     not be written\n"
-                                  "  2  a bad option, or a --plugins folder that cannot be read\n"))
+                                  "  2  a bad option, or a --plugins folder that cannot be read\n"
+                                  "  3  a plug-in crashed plugin-host (a fault, an abort or a "
+                                  "signal) while it\n"
+                                  "     was loaded or called: the line on standard error names "
+                                  "it\n"
+                                  "  4  a plug-in's load or call ran past --timeout: the line "
+                                  "names it\n"))
         << run.out;
   }
 }
@@ -450,6 +472,44 @@ TEST(PluginHostTest, SlashQuestionMarkIsHelpOnWindows) {
   } else {
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(run.err.starts_with("plugin-host: cannot read /?")) << run.err;
+  }
+}
+
+// A plug-in call that faults, aborts, raises a signal or does not return
+// ends plugin-host at once, with one line that names the library, the
+// export and what happened, and a status of its own: what was printed
+// before it stays, and nothing after it runs.
+TEST(PluginHostTest, ACallThatCrashesOrHangsEndsPluginHostSayingSo) {
+  const struct {
+    const char* export_name;
+    int status;
+    const char* what;
+  } kCases[] = {
+      {"Fault", 3, " crashed: a memory access fault ("},
+      {"Abort", 3, " crashed: it aborted (SIGABRT)"},
+      {"Raise", 3, " crashed: the signal SIGTERM"},
+      {"Hang", 4, " did not return within 1 s"},
+  };
+  for (const auto& c : kCases) {
+    const auto start = std::chrono::steady_clock::now();
+    const ProgramRun run = test_support::RunProgram(
+        kHost,
+        {{Expand(kProbe), "--timeout", "1"},
+         std::string("/showme {before}\n/calldll {Misbehaving} {") + c.export_name +
+             "}\n/showme {after}\n"},
+        Scratch());
+    const auto took = std::chrono::steady_clock::now() - start;
+    const std::string line = std::string("stdin:2: Misbehaving ") + c.export_name + c.what;
+    EXPECT_EQ(run.status, c.status) << c.export_name << run.err;
+    EXPECT_EQ(run.out, "before\n") << c.export_name;
+    EXPECT_TRUE(run.err.starts_with(line)) << c.export_name << run.err;
+    EXPECT_TRUE(run.err.ends_with("; plugin-host stops here, since " +
+                                  std::string(c.status == 3 ? "the process cannot be trusted after it"
+                                                            : "the call holds the process") +
+                                  "\n"))
+        << c.export_name << run.err;
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << c.export_name << run.err;
+    EXPECT_LT(took, std::chrono::seconds(20)) << c.export_name;
   }
 }
 

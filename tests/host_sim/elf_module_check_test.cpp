@@ -1,5 +1,5 @@
-// The check that refuses a module file cut short before the loader maps it.
-#include "host_sim/elf_file_check.h"
+// The check of a module file before the loader reads it.
+#include "host_sim/elf_module_check.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +9,15 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace {
+
+std::optional<std::string> Fault(std::string_view file) {
+  return host_sim::CheckElfModule(host_sim::TextBytes(file)).fault;
+}
 
 std::string BuiltModule() {
   const std::filesystem::path path =
@@ -40,22 +45,22 @@ TEST(ElfFileCheckTest, EveryCutBeforeTheLastLoadedByteIsRefused) {
   const std::size_t loaded_end = LoadedEnd(module);
   ASSERT_LE(loaded_end, module.size());
   for (std::size_t length = 4; length < loaded_end; ++length) {
-    ASSERT_TRUE(host_sim::ElfFileFault(std::string_view(module).substr(0, length)))
+    ASSERT_TRUE(Fault(std::string_view(module).substr(0, length)))
         << "cut at " << length;
   }
   for (std::size_t length = loaded_end; length <= module.size(); ++length) {
-    ASSERT_FALSE(host_sim::ElfFileFault(std::string_view(module).substr(0, length)))
+    ASSERT_FALSE(Fault(std::string_view(module).substr(0, length)))
         << "cut at " << length;
   }
 }
 
 TEST(ElfFileCheckTest, NamesTheFaultAndLeavesOtherFilesToTheLoader) {
   std::string module = BuiltModule();
-  EXPECT_EQ(host_sim::ElfFileFault(std::string_view(module).substr(0, 40)),
+  EXPECT_EQ(Fault(std::string_view(module).substr(0, 40)),
             "the file ends inside its ELF header");
-  EXPECT_EQ(host_sim::ElfFileFault(std::string_view(module).substr(0, sizeof(Elf64_Ehdr) + 8)),
+  EXPECT_EQ(Fault(std::string_view(module).substr(0, sizeof(Elf64_Ehdr) + 8)),
             "the file ends inside its program headers");
-  const auto fault = host_sim::ElfFileFault(std::string_view(module).substr(0, 5000));
+  const auto fault = Fault(std::string_view(module).substr(0, 5000));
   ASSERT_TRUE(fault);
   EXPECT_TRUE(fault->starts_with("the file ends inside a segment that is loaded (5000 bytes"))
       << *fault;
@@ -64,21 +69,21 @@ TEST(ElfFileCheckTest, NamesTheFaultAndLeavesOtherFilesToTheLoader) {
   std::string many = module;
   const std::uint16_t count = 0xffff;
   std::memcpy(many.data() + offsetof(Elf64_Ehdr, e_phnum), &count, sizeof count);
-  EXPECT_EQ(host_sim::ElfFileFault(many), "the file ends inside its program headers");
+  EXPECT_EQ(Fault(many), "the file ends inside its program headers");
   // An entry size other than the system's, smaller or larger, is refused:
   // the loader reads each entry at the system's size.
   for (const std::uint16_t size : {std::uint16_t{3}, std::uint16_t{sizeof(Elf64_Phdr) - 8},
                                    std::uint16_t{sizeof(Elf64_Phdr) + 8}}) {
     std::string odd = module;
     std::memcpy(odd.data() + offsetof(Elf64_Ehdr, e_phentsize), &size, sizeof size);
-    EXPECT_EQ(host_sim::ElfFileFault(odd), "its program headers are not of this system's size")
+    EXPECT_EQ(Fault(odd), "its program headers are not of this system's size")
         << "entry size " << size;
   }
 
   for (const std::string_view other :
        {std::string_view(), std::string_view("\x7f" "EL"), std::string_view("not a module at all"),
         std::string_view("MZ\x90\x00", 4)}) {
-    EXPECT_FALSE(host_sim::ElfFileFault(other)) << other;
+    EXPECT_FALSE(Fault(other)) << other;
   }
 }
 
