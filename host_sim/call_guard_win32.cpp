@@ -4,7 +4,6 @@
 #include <windows.h>
 
 #include <csignal>
-#include <cstdio>
 #include <mutex>
 
 #include "host_sim/call_guard.h"
@@ -38,17 +37,22 @@ constexpr ExceptionText kExceptions[] = {
   EndProcessNow(kExitPluginCrashed);
 }
 
+// What the exception `code` is, in a buffer of its own for one that has no
+// name: nothing here may need more of a stack that may have overflowed.
+const char* TextOf(DWORD code) {
+  for (const ExceptionText& known : kExceptions) {
+    if (known.code == code) return known.text;
+  }
+  static char other[] = "the exception 0x00000000";
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  for (int i = 0; i < 8; ++i) other[sizeof other - 2 - i] = kDigits[(code >> (4 * i)) & 0xf];
+  return other;
+}
+
 LONG WINAPI OnUnhandledException(EXCEPTION_POINTERS* exception) {
   const char* call = running_call.load();
   if (call == nullptr) return EXCEPTION_CONTINUE_SEARCH;
-  const DWORD code = exception->ExceptionRecord->ExceptionCode;
-  static char other[64];
-  std::snprintf(other, sizeof other, "the exception 0x%08lX", static_cast<unsigned long>(code));
-  const char* text = other;
-  for (const ExceptionText& known : kExceptions) {
-    if (known.code == code) text = known.text;
-  }
-  Report(call, text);
+  Report(call, TextOf(exception->ExceptionRecord->ExceptionCode));
 }
 
 void OnSignal(int number) {

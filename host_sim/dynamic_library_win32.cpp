@@ -5,8 +5,11 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "host_sim/dynamic_library.h"
+#include "host_sim/module_bytes.h"
+#include "host_sim/pe_module_check.h"
 
 namespace host_sim {
 namespace {
@@ -47,64 +50,27 @@ bool IsCodeOf(const unsigned char* image, const void* address) {
   return false;
 }
 
-// True iff `count` items of `item_size` bytes at `offset` lie within an
-// image of `image_size` bytes, without overflow.
-bool Within(DWORD image_size, DWORD offset, DWORD count, DWORD item_size) {
-  return offset <= image_size && count <= (image_size - offset) / item_size;
-}
-
-// The names of the module's export directory, read from its loaded image,
-// that name code. The loader does not check the directory: every table, index
-// and name in it is checked against the image's size before it is read, and
-// an entry that points outside is left out.
-std::vector<std::string> ImageExportNames(const unsigned char* image) {
-  const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(image);
-  const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(image + dos->e_lfanew);
-  const DWORD image_size = nt->OptionalHeader.SizeOfImage;
-  if (nt->OptionalHeader.NumberOfRvaAndSizes <= IMAGE_DIRECTORY_ENTRY_EXPORT) return {};
-  const IMAGE_DATA_DIRECTORY& directory =
-      nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT];
-  if (directory.Size == 0 ||
-      !Within(image_size, directory.VirtualAddress, 1, sizeof(IMAGE_EXPORT_DIRECTORY))) {
-    return {};
-  }
-  const auto* exports =
-      reinterpret_cast<const IMAGE_EXPORT_DIRECTORY*>(image + directory.VirtualAddress);
-  const DWORD name_count = exports->NumberOfNames;
-  const DWORD function_count = exports->NumberOfFunctions;
-  if (!Within(image_size, exports->AddressOfNames, name_count, sizeof(DWORD)) ||
-      !Within(image_size, exports->AddressOfNameOrdinals, name_count, sizeof(WORD)) ||
-      !Within(image_size, exports->AddressOfFunctions, function_count, sizeof(DWORD))) {
-    return {};
-  }
-  const auto* name_addresses = reinterpret_cast<const DWORD*>(image + exports->AddressOfNames);
-  const auto* ordinals = reinterpret_cast<const WORD*>(image + exports->AddressOfNameOrdinals);
-  const auto* functions = reinterpret_cast<const DWORD*>(image + exports->AddressOfFunctions);
-  std::vector<std::string> names;
-  for (DWORD i = 0; i < name_count; ++i) {
-    const DWORD name_address = name_addresses[i];
-    if (ordinals[i] >= function_count || functions[ordinals[i]] >= image_size ||
-        name_address >= image_size) {
-      continue;
-    }
-    if (!IsCodeOf(image, image + functions[ordinals[i]])) continue;
-    const char* name = reinterpret_cast<const char*>(image + name_address);
-    const std::size_t longest = image_size - name_address;
-    const std::size_t length = strnlen(name, longest);
-    if (length == longest) continue;  // no NUL before the image's end
-    names.emplace_back(name, length);
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 }  // namespace
 
 // A relative path would go through the DLL search order, which looks
 // beside the program before the current folder: "plugins\Tunok.dll" could
 // load the Tunok.dll beside plugin-host instead of the one asked for. An
 // absolute path loads the very file.
+//
+// A DLL that would crash the system's loader is refused before the loader
+// reads it, by a check of its headers and every table the loader reads
+// (host_sim/pe_module_check.h), which also gives the names of its exports.
+// A file that cannot be read is left to the loader, which says why.
 std::unique_ptr<DynamicLibrary> DynamicLibrary::Open(const std::string& path, std::string* error) {
+  const FileBytes file(path);
+  PeModuleCheck check;
+  if (file.opened()) {
+    check = CheckPeModule(file);
+    if (check.fault) {
+      *error = path + ": " + *check.fault;
+      return nullptr;
+    }
+  }
   std::error_code no_folder;
   const std::filesystem::path absolute = std::filesystem::absolute(path, no_folder);
   HMODULE module = LoadLibraryA(no_folder ? path.c_str() : absolute.string().c_str());
@@ -116,8 +82,7 @@ std::unique_ptr<DynamicLibrary> DynamicLibrary::Open(const std::string& path, st
              (text.empty() ? "" : ": " + text) + ")";
     return nullptr;
   }
-  return std::unique_ptr<DynamicLibrary>(
-      new DynamicLibrary(module, ImageExportNames(reinterpret_cast<const unsigned char*>(module))));
+  return std::unique_ptr<DynamicLibrary>(new DynamicLibrary(module, std::move(check.export_names)));
 }
 
 DynamicLibrary::~DynamicLibrary() { FreeLibrary(static_cast<HMODULE>(handle_)); }

@@ -35,6 +35,12 @@ constexpr std::uint16_t kNativeMachine = EM_AARCH64;
 constexpr std::uint16_t kNativeMachine = EM_NONE;
 #endif
 
+#if defined(__x86_64__)
+constexpr std::uint64_t kRelativeType = R_X86_64_RELATIVE;
+#else
+constexpr std::uint64_t kRelativeType = 0;
+#endif
+
 // Walks of a chain of records (versions, notes) that take more steps than
 // this are refused: the loader follows them to their end.
 constexpr int kMostChainSteps = 1 << 16;
@@ -142,7 +148,7 @@ class Checker {
     if (count > kMostTableBytes / sizeof(T)) return std::nullopt;
     const std::uint64_t bytes = count * sizeof(T);
     const Segment* segment = Holding(address, bytes);
-    if (segment == nullptr) return std::nullopt;
+    if (segment == nullptr || (segment->flags & PF_R) == 0) return std::nullopt;
     std::vector<T> items(static_cast<std::size_t>(count));
     const std::uint64_t at = address - segment->vaddr;
     if (at < segment->filesz && bytes > 0) {
@@ -184,6 +190,7 @@ class Checker {
                " bytes, the segment runs to " + std::to_string(ph.p_offset + ph.p_filesz) + ")";
       }
       if (ph.p_filesz > ph.p_memsz) return "a loaded segment holds more of the file than it maps";
+      if ((ph.p_flags & (PF_R | PF_W | PF_X)) == 0) return "a loaded segment can be neither read, written nor run";
       if (ph.p_align > 1 && (!IsPowerOfTwo(ph.p_align) ||
                              ((ph.p_vaddr - ph.p_offset) & (ph.p_align - 1)) != 0)) {
         return "a loaded segment is not aligned as it says";
@@ -217,6 +224,8 @@ class Checker {
       } else if (ph.p_type == PT_GNU_RELRO && ph.p_memsz > 0 &&
                  Holding(ph.p_vaddr, ph.p_memsz) == nullptr) {
         return "its read-only-after-relocation range lies outside its loaded segments";
+      } else if (ph.p_type == PT_GNU_EH_FRAME && Holding(ph.p_vaddr, ph.p_memsz) == nullptr) {
+        return "its unwinding table lies outside its loaded segments";
       }
     }
     if (dynamic_count != 1) return "it has no dynamic section, or more than one";
@@ -282,6 +291,18 @@ class Checker {
     if (!info_[DT_STRTAB] || !info_[DT_SYMTAB] || !info_[DT_STRSZ]) {
       return "its dynamic section names no string or symbol table";
     }
+    // The loader reads each table's size, or count, by the table's entry,
+    // and each table by its size's: one without the other is read through
+    // nothing.
+    for (const auto& [table, size] :
+         {std::pair{DT_RELA, DT_RELASZ}, std::pair{DT_JMPREL, DT_PLTRELSZ},
+          std::pair{DT_INIT_ARRAY, DT_INIT_ARRAYSZ}, std::pair{DT_FINI_ARRAY, DT_FINI_ARRAYSZ},
+          std::pair{DT_PREINIT_ARRAY, DT_PREINIT_ARRAYSZ}, std::pair{DT_RELR, DT_RELRSZ}}) {
+      if (info_[static_cast<std::size_t>(table)].has_value() !=
+          info_[static_cast<std::size_t>(size)].has_value()) {
+        return "its dynamic section names a table without its size, or a size without its table";
+      }
+    }
     if (!info_[DT_HASH] && !info_.gnu_hash) return "its dynamic section names no hash table";
     if (info_[DT_SYMENT] && *info_[DT_SYMENT] != sizeof(Sym)) {
       return "its symbols are not of this system's size";
@@ -290,8 +311,8 @@ class Checker {
                            *info_[DT_RELAENT] != sizeof(Rela))) {
       return "its relocations are not of this system's size";
     }
-    if (info_[DT_JMPREL] && (!info_[DT_PLTRELSZ] || !info_[DT_PLTREL] ||
-                             *info_[DT_PLTREL] != DT_RELA)) {
+    if (info_[DT_JMPREL] && (!info_[DT_PLTRELSZ] || *info_[DT_PLTRELSZ] == 0 ||
+                             !info_[DT_PLTREL] || *info_[DT_PLTREL] != DT_RELA)) {
       return "its relocations of calls are not of this system's kind";
     }
     if (info_[DT_PLTREL] && *info_[DT_PLTREL] != DT_RELA) {
@@ -334,7 +355,15 @@ class Checker {
       if (!name) return "a symbol's name lies past its string table";
       const unsigned type = SymbolType(symbol.st_info);
       const unsigned binding = SymbolBinding(symbol.st_info);
-      if (symbol.st_shndx == SHN_UNDEF) continue;
+      if (symbol.st_shndx == SHN_UNDEF) {
+        // The loader finds an undefined symbol in another library only by
+        // a global or weak name of default visibility.
+        if (&symbol != &symbols_.front() &&
+            ((binding != STB_GLOBAL && binding != STB_WEAK) || (symbol.st_other & 3) != STV_DEFAULT)) {
+          return "it needs a symbol that no other library can give it";
+        }
+        continue;
+      }
       // The loader calls such a symbol's resolver to find its address.
       if (type == STT_GNU_IFUNC && !InCode(symbol.st_value)) {
         return "an indirect function's resolver lies outside its code";
@@ -417,7 +446,9 @@ class Checker {
       for (int step = 0;; ++step) {
         const std::optional<Verneed> need = ItemAt<Verneed>(at);
         if (step == kMostChainSteps || !need) return "its needed versions do not hold";
-        if (need->vn_version != 1) return std::nullopt;  // the loader refuses it by itself
+        // The loader refuses a first record of another version by itself,
+        // and reads every later one as version 1.
+        if (step == 0 && need->vn_version != 1) return std::nullopt;
         const std::optional<std::string_view> file = StringAt(need->vn_file);
         // The loader asserts that it has loaded the library a version is
         // needed of, which it has only when the module names it.
@@ -443,7 +474,6 @@ class Checker {
       for (int step = 0;; ++step) {
         const std::optional<Verdef> def = ItemAt<Verdef>(at);
         if (step == kMostChainSteps || !def) return "its versions do not hold";
-        if (def->vd_version != 1) return std::nullopt;  // the loader refuses it by itself
         const std::optional<Verdaux> aux = ItemAt<Verdaux>(at + def->vd_aux);
         if (!aux || !StringAt(aux->vda_name)) return "its versions do not hold";
         highest = std::max<std::uint64_t>(highest, def->vd_ndx & 0x7fff);
@@ -451,8 +481,11 @@ class Checker {
         at += def->vd_next;
       }
     }
-    // The loader reads each symbol's version at the index its entry gives.
-    if (info_.versym && highest > 0) {
+    // The loader reads each symbol's version at the index its entry gives,
+    // from the table of versions once the module has any.
+    if (highest > 0 && !info_.versym) return "it has versions but no table of its symbols' versions";
+    if (info_.versym) {
+      highest = std::max<std::uint64_t>(highest, 1);
       const std::optional<std::vector<std::uint16_t>> versions =
           TableAt<std::uint16_t>(*info_.versym, symbols_.size());
       if (!versions) return "its symbols' versions lie outside its loaded segments";
@@ -475,8 +508,19 @@ class Checker {
       const std::optional<std::vector<Rela>> relocations =
           TableAt<Rela>(*table, *size / sizeof(Rela));
       if (!relocations) return "its relocations lie outside its loaded segments";
+      const bool calls = table == info_[DT_JMPREL];
       for (const Rela& relocation : *relocations) {
-        if (Fault fault = CheckRelocation(relocation, writes_code)) return fault;
+        if (Fault fault = CheckRelocation(relocation, calls, writes_code)) return fault;
+      }
+      // The loader asserts that as many of the first relocations as
+      // DT_RELACOUNT says are relative ones.
+      if (table == info_[DT_RELA] && info_.relacount && kNativeMachine == EM_X86_64) {
+        const std::uint64_t relative = std::min<std::uint64_t>(*info_.relacount, relocations->size());
+        for (std::uint64_t i = 0; i < relative; ++i) {
+          if (RelocationType((*relocations)[i].r_info) != kRelativeType) {
+            return "it counts more relative relocations than it has";
+          }
+        }
       }
     }
     if (info_[DT_RELR]) {
@@ -520,12 +564,23 @@ class Checker {
     return std::nullopt;
   }
 
-  Fault CheckRelocation(const Rela& relocation, bool writes_code) {
+  // A relocation: of a kind the loader applies (for `calls`, one that fills
+  // a slot of a call: the loader applies each of those as such), naming a
+  // symbol of the table, writing where the module may be written (a slot
+  // of the global offset table, at its alignment).
+  Fault CheckRelocation(const Rela& relocation, bool calls, bool writes_code) {
     const std::uint64_t type = RelocationType(relocation.r_info);
     const std::uint64_t symbol = RelocationSymbol(relocation.r_info);
     if (symbol >= symbols_.size()) return "a relocation names a symbol past its symbol table";
     std::uint64_t width = sizeof(Addr);
     if constexpr (kNativeMachine == EM_X86_64) {
+      if (calls && type != R_X86_64_JUMP_SLOT && type != R_X86_64_IRELATIVE) {
+        return "a relocation of a call is of another kind";
+      }
+      if ((type == R_X86_64_JUMP_SLOT || type == R_X86_64_GLOB_DAT) &&
+          relocation.r_offset % sizeof(Addr) != 0) {
+        return "a relocation fills a slot of its offset table out of line";
+      }
       switch (type) {
         case R_X86_64_NONE:
           return std::nullopt;

@@ -48,6 +48,13 @@ HostSession::HostSession(SessionOptions options, std::ostream& out, std::ostream
       out_(out),
       err_(err) {}
 
+HostSession::~HostSession() {
+  out_.flush();
+  for (auto& [key, loaded] : libraries_) {
+    RunGuarded(loaded.where, call_bound_, [&loaded] { loaded.library.reset(); });
+  }
+}
+
 void HostSession::RunTypedLine(std::string_view line, std::string_view where) {
   calls_made_ = 0;
   line_stopped_ = false;
@@ -156,7 +163,7 @@ void HostSession::CallExport(const std::string& library_name, const std::string&
 
 DynamicLibrary* HostSession::Library(const std::string& name, const Origin& origin) {
   const std::string key = AsciiLower(name);
-  if (auto it = libraries_.find(key); it != libraries_.end()) return it->second.get();
+  if (auto it = libraries_.find(key); it != libraries_.end()) return it->second.library.get();
   if (!IsModuleName(name)) {
     Error(origin,
           "unknown library " + Quoted(name) + ": a library is named by its module name alone");
@@ -187,7 +194,10 @@ DynamicLibrary* HostSession::Library(const std::string& name, const Origin& orig
     Error(origin, "unknown library " + Quoted(name) + ": " + reason);
     return nullptr;
   }
-  return libraries_.emplace(key, std::move(library)).first->second.get();
+  Loaded& loaded = libraries_[key];
+  loaded.library = std::move(library);
+  loaded.where = ShowControlBytes(std::string(origin.where) + ": unloading " + name);
+  return loaded.library.get();
 }
 
 void HostSession::Print(std::string_view text) { out_ << ForTerminal(text, color_) << '\n'; }

@@ -81,6 +81,10 @@ class HostSession {
   // `out` and `err` must outlive the session.
   HostSession(SessionOptions options, std::ostream& out, std::ostream& err);
 
+  // Unloads every library, each guarded as its load was (its module's
+  // destructors are its own code): "<where it was loaded>: unloading <Lib>".
+  ~HostSession();
+
   HostSession(const HostSession&) = delete;
   HostSession& operator=(const HostSession&) = delete;
 
@@ -123,7 +127,12 @@ class HostSession {
   std::chrono::milliseconds call_bound_;
   std::ostream& out_;
   std::ostream& err_;
-  std::map<std::string, std::unique_ptr<DynamicLibrary>> libraries_;  // by lowered name
+  // A library loaded, and the line that loaded it.
+  struct Loaded {
+    std::unique_ptr<DynamicLibrary> library;
+    std::string where;
+  };
+  std::map<std::string, Loaded> libraries_;  // by lowered name
   std::map<std::string, std::string> variables_;
   int calls_made_ = 0;         // export calls of the current typed line
   bool line_stopped_ = false;  // the current typed line ran out of calls

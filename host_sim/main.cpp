@@ -174,6 +174,8 @@ void PrintVersions(const host_sim::PluginFolder& folder, bool color,
                                            : *reply;
     }
     std::cout << "  " << file << ": " << host_sim::ForTerminal(text, color) << '\n';
+    std::cout.flush();
+    host_sim::RunGuarded(std::string("-V: unloading ") + name, bound, [&] { library.reset(); });
   }
 }
 
@@ -234,13 +236,23 @@ int Run(int argc, char** argv) {
 
 }  // namespace
 
+// Ends the process with `status`. A module that was loaded may have left
+// functions for the exit to run (its destructors), which are its own code:
+// the exit is guarded as its calls were.
+[[noreturn]] void Exit(int status) {
+  std::cout.flush();
+  host_sim::RunGuarded("plugin-host: at its end, code that a plug-in left to run",
+                       host_sim::kDefaultCallBound, [status] { std::exit(status); });
+  std::exit(status);
+}
+
 int main(int argc, char** argv) {
   try {
-    return Run(argc, argv);
+    Exit(Run(argc, argv));
   } catch (const std::exception& failure) {
     Complain(failure.what());
   } catch (...) {
     Complain("stopped by an unknown failure");
   }
-  return kFailed;
+  Exit(kFailed);
 }

@@ -572,11 +572,38 @@ TEST(PluginHostTest, RefusesAModuleThatIsCutShort) {
   }
 }
 
-// A DLL whose export directory points outside the image is never read
-// there: a call of an export it lacks, whose hint reads the names, fails
-// with one line. Only the fields that the system's own lookup of a missing
-// name does not read are corrupted, so the system gets that far; a table
-// that ends right at the image's end is read whole.
+// A module file is read as far as its headers and tables claim, whatever
+// its size: a module padded to 2 GiB loads as fast as itself, and 2 GiB of
+// nothing is refused as fast. (Both files are sparse: they take no disk.)
+TEST(PluginHostTest, AHugeModuleFileIsNeverReadWhole) {
+  const std::filesystem::path folder = Scratch();
+  std::filesystem::create_directories(folder / "p");
+  const std::filesystem::path module = folder / "p" / ("Brevoid" + kSuffix);
+  constexpr std::uintmax_t kHuge = std::uintmax_t{2} << 30;
+  for (const bool whole : {true, false}) {
+    test_support::WriteFile(module, whole ? BuiltBrevoid() : std::string());
+    std::filesystem::resize_file(module, kHuge);
+    const auto start = std::chrono::steady_clock::now();
+    const ProgramRun run = test_support::RunProgram(
+        kHost, {{"--plugins", "p"}, "/calldll {Brevoid} {Version}\n/showme {next}\n"}, folder);
+    const auto took = std::chrono::steady_clock::now() - start;
+    if (whole) {
+      EXPECT_EQ(run.status, 0) << run.err;
+      EXPECT_EQ(run.out, "3.3 - Call dll function Help for info.\nnext\n");
+    } else {
+      EXPECT_EQ(run.status, 1) << run.err;
+      EXPECT_EQ(run.out, "next\n");
+      EXPECT_TRUE(run.err.starts_with("stdin:1: unknown library \"Brevoid\": ")) << run.err;
+    }
+    EXPECT_LT(took, std::chrono::seconds(5)) << (whole ? "a module" : "nothing") << " of 2 GiB";
+  }
+  std::filesystem::remove(module);
+}
+
+// A DLL whose export directory points outside the image is refused before
+// the loader or plugin-host reads it there, with one line: GetProcAddress
+// and the "did you mean" hint would read its tables. A table that ends
+// right at the image's end is read whole, and the DLL loads.
 TEST(PluginHostTest, ABrokenExportDirectoryIsNotReadPastTheImage) {
   if (!kOnWindows) GTEST_SKIP() << "the export directory of a Windows DLL";
   const std::string module = BuiltBrevoid();
@@ -623,10 +650,8 @@ TEST(PluginHostTest, ABrokenExportDirectoryIsNotReadPastTheImage) {
       {"ordinals past the image", patched(directory + 36, 0xfffff000, 4)},
       {"first name past the image", patched(names, 0xfffffff0, 4)},
   };
-  // Each of the three tables moved to end exactly at the image's end, where
-  // all of it is read, and one entry past it, where none of it is. The
-  // system's lookup of a name that sorts before the garbage names reads
-  // none of the tables' last entries.
+  // Each of the three tables moved to end exactly at the image's end, and
+  // one entry past it.
   const std::uint32_t image_size = u32(optional_header + 56);
   const struct {
     const char* table;
@@ -651,20 +676,25 @@ TEST(PluginHostTest, ABrokenExportDirectoryIsNotReadPastTheImage) {
   }
   const std::filesystem::path folder = Scratch();
   std::filesystem::create_directories(folder / "p");
-  const auto expect_refused_cleanly = [&folder](const std::string& what, const std::string& dll,
-                                                 const std::string& missing) {
+  // Runs a call of an export the DLL lacks, then one more line: `loads`
+  // says whether the DLL loads (the call then fails as unknown) or is
+  // refused, with the check's reason, before the loader reads it.
+  const auto expect = [&folder](const std::string& what, const std::string& dll, bool loads) {
     test_support::WriteFile(folder / "p" / "Brevoid.dll", dll);
     const ProgramRun run = test_support::RunProgram(
-        kHost, {{"--plugins", "p"}, "/calldll {Brevoid} {" + missing + "} {}\n/showme {next}\n"},
-        folder);
+        kHost, {{"--plugins", "p"}, "/calldll {Brevoid} {Abc} {}\n/showme {next}\n"}, folder);
     EXPECT_EQ(run.status, 1) << what << run.err;
     EXPECT_EQ(run.out, "next\n") << what;
-    EXPECT_TRUE(run.err.starts_with("stdin:1: unknown export \"" + missing + "\" in Brevoid"))
-        << what << run.err;
+    const std::string start = loads ? "stdin:1: unknown export \"Abc\" in Brevoid"
+                                    : "stdin:1: unknown library \"Brevoid\": ";
+    EXPECT_TRUE(run.err.starts_with(start)) << what << run.err;
+    if (!loads) {
+      EXPECT_NE(run.err.find("export"), std::string::npos) << what << run.err;
+    }
     EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << what << run.err;
   };
-  for (const auto& c : kCases) expect_refused_cleanly(c.what, c.module, "Nope");
-  for (const EdgeCase& c : edges) expect_refused_cleanly(c.what, c.module, "Abc");
+  for (const auto& c : kCases) expect(c.what, c.module, false);
+  for (std::size_t i = 0; i < edges.size(); ++i) expect(edges[i].what, edges[i].module, i % 2 == 0);
 }
 
 }  // namespace
