@@ -304,6 +304,11 @@ class Checker {
       }
     }
     if (!info_[DT_HASH] && !info_.gnu_hash) return "its dynamic section names no hash table";
+    for (const auto& [array, size] : {std::pair{DT_INIT_ARRAY, DT_INIT_ARRAYSZ},
+                                      std::pair{DT_FINI_ARRAY, DT_FINI_ARRAYSZ},
+                                      std::pair{DT_PREINIT_ARRAY, DT_PREINIT_ARRAYSZ}}) {
+      if (info_[array] && info_[size]) init_arrays_.push_back({*info_[array], *info_[size]});
+    }
     if (info_[DT_SYMENT] && *info_[DT_SYMENT] != sizeof(Sym)) {
       return "its symbols are not of this system's size";
     }
@@ -560,8 +565,17 @@ class Checker {
       if (!value) return "a relocation writes outside its writable memory";
       addend = *value;
     }
-    relative_values_.insert({target, *addend});
+    if (InInitArrays(target)) relative_values_.insert({target, *addend});
     return std::nullopt;
+  }
+
+  // True iff `address` is a slot of an array of init or fini functions,
+  // whose values CheckInitFunctions checks.
+  bool InInitArrays(std::uint64_t address) const {
+    for (const auto& [start, size] : init_arrays_) {
+      if (address >= start && address - start < size) return true;
+    }
+    return false;
   }
 
   // A relocation: of a kind the loader applies (for `calls`, one that fills
@@ -595,7 +609,7 @@ class Checker {
         case R_X86_64_64:
           // A symbol's address: an init or fini function's, where the
           // relocation fills an array of them.
-          if (symbols_[symbol].st_shndx != SHN_UNDEF) {
+          if (symbols_[symbol].st_shndx != SHN_UNDEF && InInitArrays(relocation.r_offset)) {
             relative_values_.insert({relocation.r_offset, symbols_[symbol].st_value +
                                                               static_cast<std::uint64_t>(
                                                                   relocation.r_addend)});
@@ -663,6 +677,7 @@ class Checker {
   std::set<std::string> needed_;
   std::vector<Sym> symbols_;
   std::map<std::uint64_t, std::uint64_t> relative_values_;
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> init_arrays_;  // start, bytes
   std::vector<std::string> export_names_;
 };
 

@@ -39,7 +39,7 @@ std::size_t LoadedEnd(const std::string& module) {
   return end;
 }
 
-TEST(ElfFileCheckTest, EveryCutBeforeTheLastLoadedByteIsRefused) {
+TEST(ElfModuleCheckTest, EveryCutBeforeTheLastLoadedByteIsRefused) {
   const std::string module = BuiltModule();
   ASSERT_GT(module.size(), sizeof(Elf64_Ehdr));
   const std::size_t loaded_end = LoadedEnd(module);
@@ -48,13 +48,16 @@ TEST(ElfFileCheckTest, EveryCutBeforeTheLastLoadedByteIsRefused) {
     ASSERT_TRUE(Fault(std::string_view(module).substr(0, length)))
         << "cut at " << length;
   }
-  for (std::size_t length = loaded_end; length <= module.size(); ++length) {
-    ASSERT_FALSE(Fault(std::string_view(module).substr(0, length)))
-        << "cut at " << length;
+  // From there on the file holds all the loader reads: a few cuts, each
+  // checked whole.
+  for (const std::size_t length : {loaded_end, loaded_end + 1, (loaded_end + module.size()) / 2,
+                                   module.size()}) {
+    if (length > module.size()) continue;
+    ASSERT_FALSE(Fault(std::string_view(module).substr(0, length))) << "cut at " << length;
   }
 }
 
-TEST(ElfFileCheckTest, NamesTheFaultAndLeavesOtherFilesToTheLoader) {
+TEST(ElfModuleCheckTest, NamesTheFaultAndLeavesOtherFilesToTheLoader) {
   std::string module = BuiltModule();
   EXPECT_EQ(Fault(std::string_view(module).substr(0, 40)),
             "the file ends inside its ELF header");

@@ -2,14 +2,16 @@
 // the tests can show how plugin-host reports each: a fault, an abort, a
 // signal raised, and a call that never returns.
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 
 #include "host_plugin/plugin_export.h"
 
 namespace {
 
-// Reads and writes through it cannot be taken out by the compiler.
-int* volatile nowhere = nullptr;
+// An address of nothing that is not null, so that the sanitizers let the
+// store fault as it would in the host; kept where the compiler cannot see it.
+volatile std::uintptr_t nowhere = 16;
 volatile bool forever = true;
 
 }  // namespace
@@ -17,7 +19,7 @@ volatile bool forever = true;
 // None of these writes a reply.
 HOST_PLUGIN_EXPORT(Fault) {
   static_cast<void>(reply);
-  *nowhere = 1;
+  *reinterpret_cast<volatile int*>(nowhere) = 1;
 }
 HOST_PLUGIN_EXPORT(Abort) {
   static_cast<void>(reply);
