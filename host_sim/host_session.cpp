@@ -50,7 +50,8 @@ HostSession::HostSession(SessionOptions options, std::ostream& out, std::ostream
 
 HostSession::~HostSession() {
   out_.flush();
-  for (auto& [key, loaded] : libraries_) {
+  for (auto& entry : libraries_) {
+    Loaded& loaded = entry.second;
     RunGuarded(loaded.where, call_bound_, [&loaded] { loaded.library.reset(); });
   }
 }
