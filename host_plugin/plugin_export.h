@@ -26,18 +26,13 @@
 #ifndef HOST_PLUGIN_PLUGIN_EXPORT_H_
 #define HOST_PLUGIN_PLUGIN_EXPORT_H_
 
-#include <bit>
-#include <cstddef>
-#include <cstdint>
-#include <cstring>
 #include <string_view>
 #include <type_traits>
 #include <utility>
 
 #include "host_plugin/call_outcome.h"
 #include "host_plugin/reply_writer.h"
-#include "host_plugin/short_texts.h"
-#include "host_plugin/vector_unit.h"
+#include "host_plugin/text_engine.h"
 
 #if defined(_WIN32)
 #define HOST_PLUGIN_CALL __cdecl
@@ -61,72 +56,10 @@ namespace host_plugin {
 
 using ExportFunction = void HOST_PLUGIN_CALL(char* args, char* reply);
 
-// Marks the one function that reads past an object's bounds, where the
-// read cannot fault (TextLength): the sanitizers leave its loads alone.
-#if defined(__clang__) || defined(__GNUC__)
-#define HOST_PLUGIN_READS_WHOLE_WORDS __attribute__((no_sanitize("address", "hwaddress")))
-#else
-#define HOST_PLUGIN_READS_WHOLE_WORDS
-#endif
-
-// The length of the NUL-terminated `text`, as the C library's strlen finds
-// it: the text is read in the aligned chunks that hold it, 32 bytes on the
-// vector path, else four, up to the one that holds its NUL. An aligned
-// chunk never crosses a page, so the bytes of the first chunk before the
-// text and of the last chunk after the NUL are read where a read cannot
-// fault, and never used: those before are masked off, and the lowest zero
-// byte left is the NUL. Every build runs it, so the tests, the sanitizers
-// and the fuzzers run what ships.
-template <ScanPath kPath = kShippedScan>
-HOST_PLUGIN_READS_WHOLE_WORDS inline std::size_t TextLength(const char* text) {
-  static_assert(std::endian::native == std::endian::little, "the lowest byte comes first");
-  const auto at = reinterpret_cast<std::uintptr_t>(text);
-#if HOST_PLUGIN_SSE2
-  if constexpr (kPath == ScanPath::kVector) {
-    // Aligned loads in this function's own code (__m128i may alias any
-    // type), which the sanitizers leave alone: two chunks of an aligned
-    // block of 32 a step, with one bit per byte that is zero.
-    const auto* block_at = reinterpret_cast<const __m128i*>(at & ~std::uintptr_t{31});
-    const __m128i zero = _mm_setzero_si128();
-    std::uint32_t zeros = ~std::uint32_t{0} << (at & 31);
-    for (;; block_at += 2) {
-      zeros &= static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(block_at[0], zero))) |
-               static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(block_at[1], zero)))
-                   << 16;
-      if (zeros != 0) break;
-      zeros = ~std::uint32_t{0};
-    }
-    return static_cast<std::size_t>(reinterpret_cast<const char*>(block_at) +
-                                    std::countr_zero(zeros) - text);
-  }
-#endif
-  // Plain loads in this function's own code, which the sanitizers leave
-  // alone, not a memcpy that their runtime would check.
-#if defined(__GNUC__)
-  using Word [[gnu::may_alias]] = std::uint32_t;
-#else
-  using Word = std::uint32_t;
-#endif
-  const char* word_at = reinterpret_cast<const char*>(at & ~std::uintptr_t{3});
-  // The bytes of the first word that come before the text, set to 0xFF; a
-  // word holds a zero byte iff the borrow test flags one, whose lowest flag
-  // is the first zero.
-  static constexpr std::uint32_t kBeforeText[4] = {0, 0xFF, 0xFFFF, 0xFFFFFF};
-  std::uint32_t word = *reinterpret_cast<const Word*>(word_at) | kBeforeText[at & 3];
-  for (;;) {
-    const std::uint32_t zero = (word - 0x01010101u) & ~word & 0x80808080u;
-    if (zero != 0) {
-      return static_cast<std::size_t>(word_at + std::countr_zero(zero) / 8 - text);
-    }
-    word_at += 4;
-    word = *reinterpret_cast<const Word*>(word_at);
-  }
-}
-
 // The args operand as the host hands it, NUL-terminated, for a core that
-// takes it as a text. Its length is found by the plug-in's own loop, since
-// on Windows a call of the C library for each short text costs more than
-// its bytes (under Wine the library is Wine's own).
+// takes it as a text. Its length is found by the text engine's own loop
+// (TextLength), since on Windows a call of the C library for each short
+// text costs more than its bytes (under Wine the library is Wine's own).
 class ArgsText {
  public:
   explicit ArgsText(char* text) : text_(text) {}

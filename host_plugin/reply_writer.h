@@ -15,7 +15,7 @@
 // therefore written whole or not at all, and a cut text ends where the first
 // missing unit would have begun.
 //
-// Host-safe text (host_plugin/host_safe.h) behind the caller's own: when the
+// Host-safe text (host_plugin/host_text_rule.h) behind the caller's own: when the
 // text already written ends in an odd run of backslashes (a player's command
 // ending in "\"), the host would take the last one as the escape of whatever
 // comes next, and an escape of ours behind it would then stand for itself and
@@ -25,9 +25,12 @@
 #define HOST_PLUGIN_REPLY_WRITER_H_
 
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 
+#include "host_plugin/host_text_rule.h"
 #include "host_plugin/short_texts.h"
+#include "host_plugin/text_engine.h"
 
 #ifndef HOST_REPLY_CAPACITY
 #error "HOST_REPLY_CAPACITY must be defined by the build"
@@ -55,39 +58,121 @@ constexpr bool OddBackslashesAfter(bool odd_before, std::string_view appended) {
   return run == appended.size() ? odd_before != odd_run : odd_run;
 }
 
+// Returns how many leading bytes of `text` can be kept within `room` bytes
+// without splitting an escape pair: the cut at `room` splits a pair iff the
+// first `room` bytes end in an odd run of backslashes. Only that run is
+// read.
+constexpr std::size_t WholeUnitsWithin(std::string_view text, std::size_t room) {
+  if (room >= text.size()) return text.size();
+  return TrailingBackslashes(std::string_view(text.data(), room)) % 2 == 1 ? room - 1 : room;
+}
+
 // Bytes of the host's reply buffer, the terminating NUL included.
 inline constexpr std::size_t kReplyCapacity = HOST_REPLY_CAPACITY;
 static_assert(kReplyCapacity >= 2048, "the fixed replies need at least 2048 bytes");
+
+// A piece of ReplyWriter::AppendPieces to be written in its host-safe form.
+struct HostSafe {
+  std::string_view text;
+};
+
+namespace reply_pieces {
+
+// Where a writing of pieces stands: kept in the caller's registers while it
+// writes them.
+struct Place {
+  char* end;
+  bool odd_backslashes;
+};
+
+// Writes the whole units of `text` that fit before `limit` at `place`: the
+// cut of a text that does not fit. Out of line, as cuts are rare.
+[[gnu::noinline]] inline Place WriteWholeUnits(std::string_view text, Place place,
+                                               const char* limit) {
+  const std::size_t kept = WholeUnitsWithin(text, static_cast<std::size_t>(limit - place.end));
+  if (kept == 0) return place;
+  std::memcpy(place.end, text.data(), kept);
+  return {place.end + kept,
+          OddBackslashesAfter(place.odd_backslashes, std::string_view(text.data(), kept))};
+}
+
+// Each Put writes one piece at `place` by the cutting rule and returns true
+// iff all of it was written.
+[[gnu::always_inline]] inline bool Put(char c, Place& place, const char* limit) {
+  if (place.end == limit) return false;
+  *place.end++ = c;
+  place.odd_backslashes = c == kHostEscape && !place.odd_backslashes;
+  return true;
+}
+
+[[gnu::always_inline]] inline bool Put(std::string_view text, Place& place, const char* limit) {
+  if (text.size() > static_cast<std::size_t>(limit - place.end)) {
+    place = WriteWholeUnits(text, place, limit);
+    return false;
+  }
+  if (text.empty()) return true;
+  CopyBytes(place.end, text.data(), text.size());
+  place.end += text.size();
+  place.odd_backslashes = OddBackslashesAfter(place.odd_backslashes, text);
+  return true;
+}
+
+[[gnu::always_inline]] inline bool Put(HostSafe piece, Place& place, const char* limit) {
+  if (place.odd_backslashes && StartsWithHostEscape(piece.text) &&
+      !Put(kHostEscape, place, limit)) {
+    return false;
+  }
+  char* const before = place.end;
+  const bool complete = WriteHostSafe(piece.text, place.end, limit);
+  // Whole units of the form end in an even run: a backslash of the text is
+  // written as a pair, and a lone one before them was partnered.
+  if (place.end != before) place.odd_backslashes = false;
+  return complete;
+}
+
+}  // namespace reply_pieces
 
 class ReplyWriter {
  public:
   // Writes nothing yet. REQUIRES: `reply` holds the empty text and has room
   // for `capacity` bytes, capacity >= 1.
   explicit ReplyWriter(char* reply, std::size_t capacity = kReplyCapacity)
-      : reply_(reply), capacity_(capacity) {}
+      : reply_(reply), end_(reply), limit_(reply + capacity - 1) {}
 
   ReplyWriter(const ReplyWriter&) = delete;
   ReplyWriter& operator=(const ReplyWriter&) = delete;
 
-  // Appends `text` by the cutting rule above. Returns true iff all of it was
-  // written. Inline where the text fits: replies are written in short pieces.
-  bool Append(std::string_view text) {
-    if (full_ || text.size() > room()) return AppendCut(text);
-    if (text.empty()) return true;
-    CopyBytes(reply_ + size_, text.data(), text.size());
-    size_ += text.size();
-    odd_backslashes_ = OddBackslashesAfter(odd_backslashes_, text);
-    Terminate();
-    return true;
+  // Appends `pieces` in their order, each a char or a text to append as it
+  // is, or a HostSafe text to append in its host-safe form
+  // (host_plugin/host_text_rule.h: every { } ; @ \ in it and a '/' after
+  // its leading white space are preceded by a backslash, each CR and LF is
+  // written as a space; each escape pair is one unit, and a trailing
+  // backslash of what is already written is partnered as above). Cut by
+  // the rule above: the first piece that does not fit is cut, and the rest
+  // are dropped. Returns true iff all of them were written. Inline, and
+  // with the writer's place in locals while the pieces are written: replies
+  // are written in many short pieces.
+  template <typename... Pieces>
+  bool AppendPieces(const Pieces&... pieces) {
+    reply_pieces::Place place = {end_, odd_backslashes_};
+    const bool complete = (reply_pieces::Put(pieces, place, limit_) && ...);
+    if (place.end != end_) {
+      *place.end = '\0';
+      end_ = place.end;
+    }
+    odd_backslashes_ = place.odd_backslashes;
+    if (!complete) BecomeFull();
+    return complete;
   }
-  bool Append(char c) { return Append(std::string_view(&c, 1)); }
 
-  // Appends the host-safe form of `text`: every { } ; @ \ in it and a '/'
-  // after its leading white space are preceded by a backslash, each CR and
-  // LF is written as a space. Each escape pair is one unit; a trailing
-  // backslash of what is already written is partnered as above. Returns true
-  // iff all of it was written.
-  bool AppendHostSafe(std::string_view text);
+  bool Append(std::string_view text) { return AppendPieces(text); }
+  bool Append(char c) { return AppendPieces(c); }
+  // It writes at most the form's bytes and kMostPairingBytes more.
+  bool AppendHostSafe(std::string_view text) { return AppendPieces(HostSafe{text}); }
+
+  // The most bytes that AppendHostSafe writes beyond the text's form: the
+  // backslash that partners a trailing one.
+  static constexpr std::size_t kMostPairingBytes = 1;
 
   // Appends `host_safe`, a text already in host-safe form, by the cutting
   // rule, partnering a trailing backslash as above when it begins with an
@@ -106,31 +191,31 @@ class ReplyWriter {
   void Truncate(std::size_t length);
 
   // The text written so far.
-  std::string_view text() const { return std::string_view(reply_, size_); }
-  std::size_t size() const { return size_; }
-  bool empty() const { return size_ == 0; }
+  std::string_view text() const { return std::string_view(reply_, size()); }
+  std::size_t size() const { return static_cast<std::size_t>(end_ - reply_); }
+  bool empty() const { return end_ == reply_; }
   // True once a unit has been dropped.
   bool full() const { return full_; }
   // True iff the text ends in an odd run of backslashes, whose last one a
   // host-safe text that begins with an escape pair is partnered with. Kept
   // as the text is written, so it costs no read of the text.
   bool ends_in_odd_backslashes() const { return odd_backslashes_; }
-  // Bytes that can still be written before the terminating NUL.
-  std::size_t room() const { return capacity_ - 1 - size_; }
+  // Bytes that can still be written before the terminating NUL; none once
+  // full.
+  std::size_t room() const { return static_cast<std::size_t>(limit_ - end_); }
   // REQUIRES: index < size().
   char operator[](std::size_t index) const { return reply_[index]; }
 
  private:
-  void Terminate() { reply_[size_] = '\0'; }
-  // Append of a text that does not fit, or of any text once full.
-  bool AppendCut(std::string_view text);
-  // Partners a trailing lone backslash before text that begins with an
-  // escape pair.
-  void PairTrailingBackslash();
+  // Drops every later unit: no room is left.
+  void BecomeFull() {
+    full_ = true;
+    limit_ = end_;
+  }
 
   char* reply_;
-  std::size_t capacity_;
-  std::size_t size_ = 0;
+  char* end_;    // where the next byte goes: the NUL's place
+  char* limit_;  // the last place of the NUL; end_ once full
   bool full_ = false;
   bool odd_backslashes_ = false;
 };

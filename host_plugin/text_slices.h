@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "host_plugin/short_texts.h"
+#include "host_plugin/text_engine.h"
 
 namespace host_plugin {
 
@@ -27,7 +27,7 @@ struct TextSplit {
   bool found;
 };
 
-constexpr TextSplit SplitAtFirst(std::string_view text, char separator) {
+inline TextSplit SplitAtFirst(std::string_view text, char separator) {
   const std::size_t at = FindByte(text, separator);
   if (at == std::string_view::npos) return {text, {}, false};
   return {std::string_view(text.data(), at),

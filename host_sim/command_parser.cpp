@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "host_plugin/host_safe.h"
+#include "host_plugin/host_text_rule.h"
 
 namespace host_sim {
 namespace {

@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "host_plugin/host_safe.h"
-#include "host_plugin/short_texts.h"
+#include "host_plugin/text_engine.h"
 #include "host_plugin/text_slices.h"
 
 namespace item_id {
@@ -37,10 +36,9 @@ namespace {
 using host_plugin::ReplyWriter;
 
 // A field of at most this many bytes is written even where a later empty
-// token will take it back: below it, writing the field and cutting it back
-// costs less than working out what the word keeps, whose facts are had once
-// per field and call.
-constexpr std::size_t kLookaheadBytes = 32;
+// token takes it back: below it, writing the field and cutting it back
+// costs less than looking ahead for what its word keeps.
+constexpr std::size_t kLongFieldBytes = 32;
 
 // The field of each token letter by its byte, -1 for a byte that is none.
 constexpr auto kFieldOfLetter = [] {
@@ -52,17 +50,19 @@ constexpr auto kFieldOfLetter = [] {
   return fields;
 }();
 
-// What a field text becomes in the output, by the host-safe form's own rule.
-struct FieldFacts {
-  host_plugin::HostSafeMeasure form;
-  bool starts_with_escape;
+// What a field's text becomes in the output: its host-safe form's length,
+// and whether the form holds a space (a space, or a line break).
+struct FieldForm {
+  std::size_t length;
+  bool has_space;
 };
 
-// The formatter's steps over one format. Each step is a literal run, a "%"
-// with the byte after it, or a token. A word that an empty token takes back
-// costs nothing for a long field text before the token in it: the steps up
-// to that token are worked out without writing (Lookahead), and only what
-// the word keeps is written.
+// The formatter's steps over one format: a literal run, a "%" with the byte
+// after it, or a token, each written as it comes. A word that an empty
+// token takes back costs nothing for the length of a long field in it: at
+// such a field the format is looked at ahead, up to the end of the word,
+// and when the word is sure to be taken back, the steps up to the empty
+// token are not written at all.
 class CustomFormatter {
  public:
   CustomFormatter(const IdState& state, std::string_view format, ReplyWriter& out)
@@ -71,7 +71,7 @@ class CustomFormatter {
   void Run() {
     // A full writer has ended the text, so no later step may take anything
     // back from it.
-    while (pos_ < format_.size() && out_.size() < kCustomOutputLimit && !out_.full()) Step(true);
+    while (pos_ < format_.size() && out_.size() < kCustomOutputLimit && !out_.full()) Step();
     TrimTrailingSpaces(out_);
   }
 
@@ -83,42 +83,22 @@ class CustomFormatter {
     return index < 0 ? nullptr : &state_.fields[static_cast<std::size_t>(index)];
   }
   // The literal run at `pos`, up to the next "%" (a "%" at the very end is
-  // literal too), as far as the output limit lets its steps start at `size`.
-  std::string_view LiteralAt(std::size_t pos, std::size_t size) const {
+  // literal too).
+  std::string_view LiteralAt(std::size_t pos) const {
     const std::size_t next_percent =
         std::min(host_plugin::FindByte(format_, '%', pos + 1), format_.size());
-    return Slice(format_, pos, std::min(next_percent - pos, kCustomOutputLimit - size));
+    return Slice(format_, pos, next_percent - pos);
   }
   // Where the steps go on after the empty token at `pos`.
   std::size_t AfterEmptyToken(std::size_t pos) const {
     return SkipFormatWord(format_, pos + 1) + 1;
   }
 
-  // The position of the last empty token the steps meet, ignoring the output
-  // limit, or npos: no word after it can be taken back.
-  std::size_t LastEmptyToken() const {
-    std::size_t last = std::string_view::npos;
-    for (std::size_t pos = 0; pos < format_.size();) {
-      if (!TokenAt(pos)) {
-        pos += LiteralAt(pos, 0).size();
-        continue;
-      }
-      const InlineText* field = FieldOf(pos);
-      if (field != nullptr && field->empty()) {
-        last = pos;
-        pos = AfterEmptyToken(pos);
-      } else {
-        pos += 2;
-      }
-    }
-    return last;
-  }
-
-  // One step at pos_; with `lookahead`, a long field in a word that a later
-  // empty token takes back is not written.
-  void Step(bool lookahead) {
+  void Step() {
     if (!TokenAt(pos_)) {
-      const std::string_view run = LiteralAt(pos_, out_.size());
+      // A run is cut where the output reaches its limit.
+      const std::string_view run =
+          Slice(LiteralAt(pos_), 0, kCustomOutputLimit - out_.size());
       out_.Append(run);
       pos_ += run.size();
       return;
@@ -127,137 +107,81 @@ class CustomFormatter {
     if (field == nullptr) {
       out_.Append(Slice(format_, pos_, 2));
       pos_ += 2;
-    } else if (field->empty()) {
+      return;
+    }
+    std::size_t empty_token = field->empty() ? pos_ : std::string_view::npos;
+    if (field->size() > kLongFieldBytes && pos_ >= kept_until_) empty_token = TakenBackBy(pos_);
+    if (empty_token != std::string_view::npos) {
       CutBackToSpace(out_);
-      pos_ = AfterEmptyToken(pos_);
-    } else if (lookahead && MayBeTakenBack(*field) && WriteWhatTheWordKeeps()) {
-      // pos_ is past the empty token that took the word back.
-    } else {
-      out_.AppendHostSafe(*field);
-      pos_ += 2;
+      pos_ = AfterEmptyToken(empty_token);
+      return;
     }
+    out_.AppendHostSafe(*field);
+    pos_ += 2;
   }
 
-  // True iff the field at pos_ is long enough to be worth the lookahead and
-  // an empty token still lies ahead. The format is gone over for its last
-  // empty token only at the first long field.
-  bool MayBeTakenBack(const InlineText& field) {
-    if (!lookahead_ || field.size() <= kLookaheadBytes) return false;
-    if (!last_empty_token_known_) {
-      last_empty_token_ = LastEmptyToken();
-      last_empty_token_known_ = true;
-    }
-    return last_empty_token_ != std::string_view::npos && pos_ < last_empty_token_;
-  }
-
-  // From the long field's token at pos_, works out what the steps up to the
-  // next empty token would write. When the output limit or the reply's end
-  // would stop them first, nothing is done and the token is written as
-  // usual; nor is this tried again, since no later word can be taken back.
-  // Else writes the steps' output only as far as its last space (the part
-  // the empty token keeps), takes the word back and goes on after the empty
-  // token. Returns true iff it did.
-  bool WriteWhatTheWordKeeps() {
-    std::size_t size = out_.size();
-    const std::size_t end = size + out_.room();
-    // Whether what the steps write ends in an odd run of backslashes, which
-    // a host-safe text that begins with an escape partners: by the writer's
-    // own rule, from where it stands.
-    bool odd_backslashes = out_.ends_in_odd_backslashes();
-    // The step that writes the last space, and how much of it to write.
-    std::size_t kept_step = std::string_view::npos;
-    std::size_t kept_bytes = 0;
-    for (std::size_t pos = pos_;;) {
-      // The steps meet the empty token before the format ends (pos_ lies
-      // before the last one); the end is tested all the same.
-      if (size >= kCustomOutputLimit || pos >= format_.size()) return Abandon();
+  // From the long field's token at `from`: the position of the empty token
+  // that takes the word back, when the steps up to it write no space and
+  // are sure to run (each starts below the output limit, and the writer
+  // takes all they write: each host-safe text counted at its form and the
+  // most that the writer adds to it). Otherwise npos, and the format up to
+  // where the look stopped is not looked at again.
+  std::size_t TakenBackBy(std::size_t from) {
+    const std::size_t most_bytes =
+        std::min(out_.room(), kCustomOutputLimit - 1 - out_.size());
+    std::size_t bytes = 0;
+    std::size_t pos = from;
+    while (pos < format_.size() && bytes <= most_bytes) {
       if (!TokenAt(pos)) {
-        const std::string_view literal = LiteralAt(pos, size);
-        if (literal.size() > end - size) return Abandon();
-        const std::size_t space = literal.rfind(' ');
-        if (space != std::string_view::npos) {
-          kept_step = pos;
-          kept_bytes = space + 1;
-        }
-        odd_backslashes = host_plugin::OddBackslashesAfter(odd_backslashes, literal);
-        size += literal.size();
+        const std::string_view literal = LiteralAt(pos);
+        const std::size_t space = host_plugin::FindByte(literal, ' ');
+        if (space != std::string_view::npos) return KeptUntil(pos + space);
+        bytes += literal.size();
         pos += literal.size();
         continue;
       }
       const InlineText* field = FieldOf(pos);
       if (field == nullptr) {
-        const std::string_view pair = Slice(format_, pos, 2);
-        if (pair.size() > end - size) return Abandon();
-        if (pair[1] == ' ') {
-          kept_step = pos;
-          kept_bytes = 2;
-        }
-        odd_backslashes = host_plugin::OddBackslashesAfter(odd_backslashes, pair);
-        size += 2;
-        pos += 2;
-        continue;
+        if (format_[pos + 1] == ' ') return KeptUntil(pos);
+        bytes += 2;
+      } else if (field->empty()) {
+        return pos;
+      } else {
+        // A field whose bytes alone pass the bound ends the look unmeasured.
+        if (field->size() > most_bytes - bytes) return KeptUntil(pos);
+        const FieldForm& form = FormOf(*field);
+        if (form.has_space) return KeptUntil(pos);
+        bytes += form.length + ReplyWriter::kMostPairingBytes;
       }
-      if (field->empty()) return KeepUpTo(kept_step, kept_bytes, pos);
-      // A field whose bytes alone reach the output limit ends the steps:
-      // no need to measure its form.
-      if (field->size() >= kCustomOutputLimit - size) return Abandon();
-      const FieldFacts& facts = Facts(*field);
-      const std::size_t paired = facts.starts_with_escape && odd_backslashes;
-      if (paired + facts.form.length > end - size) return Abandon();
-      if (facts.form.last_space != std::string_view::npos) {
-        kept_step = pos;
-        kept_bytes = facts.form.last_space + 1;
-      }
-      // Whole units of a host-safe text end in an even run, as the writer has it.
-      odd_backslashes = false;
-      size += paired + facts.form.length;
       pos += 2;
     }
+    return KeptUntil(pos);
   }
 
-  bool Abandon() {
-    lookahead_ = false;
-    return false;
+  std::size_t KeptUntil(std::size_t pos) {
+    kept_until_ = pos;
+    return std::string_view::npos;
   }
 
-  // Writes the steps from pos_ up to `kept_step`, then the first `kept_bytes`
-  // of that step's text (none when there is no such step), takes the word
-  // back and goes on after the empty token at `empty_token`.
-  bool KeepUpTo(std::size_t kept_step, std::size_t kept_bytes, std::size_t empty_token) {
-    if (kept_step != std::string_view::npos) {
-      while (pos_ < kept_step) Step(false);
-      const InlineText* field = TokenAt(pos_) ? FieldOf(pos_) : nullptr;
-      if (field != nullptr) {
-        out_.AppendHostSafe(Slice(*field, 0, kept_bytes));
-      } else {
-        out_.Append(Slice(format_, pos_, kept_bytes));
-      }
-    }
-    CutBackToSpace(out_);
-    pos_ = AfterEmptyToken(empty_token);
-    return true;
-  }
-
-  // Worked out once per field and call.
-  const FieldFacts& Facts(const InlineText& field) {
+  // Measured once per field and call.
+  const FieldForm& FormOf(const InlineText& field) {
     const auto index = static_cast<std::size_t>(&field - state_.fields.data());
-    if (!facts_known_[index]) {
-      facts_[index] = {host_plugin::MeasureHostSafe(field),
-                       host_plugin::StartsWithHostEscape(field)};
-      facts_known_[index] = true;
+    if (!forms_known_[index]) {
+      const host_plugin::HostSafeMeasure measure = host_plugin::MeasureHostSafe(field);
+      forms_[index] = {measure.length, measure.last_space != std::string_view::npos};
+      forms_known_[index] = true;
     }
-    return facts_[index];
+    return forms_[index];
   }
 
   const IdState& state_;
   const std::string_view format_;
   ReplyWriter& out_;
-  bool last_empty_token_known_ = false;
-  std::size_t last_empty_token_ = std::string_view::npos;
   std::size_t pos_ = 0;
-  bool lookahead_ = true;
-  bool facts_known_[kItemFieldCount] = {};
-  FieldFacts facts_[kItemFieldCount];
+  // The steps before this position of the format keep their words.
+  std::size_t kept_until_ = 0;
+  bool forms_known_[kItemFieldCount] = {};
+  FieldForm forms_[kItemFieldCount];
 };
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "host_plugin/host_safe.h"
+#include "host_plugin/text_engine.h"
 
 namespace item_id {
 

@@ -6,6 +6,7 @@
 
 #include <string_view>
 
+#include "host_plugin/host_text_rule.h"
 #include "item_id/inline_text.h"
 
 namespace item_id {

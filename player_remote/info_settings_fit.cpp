@@ -2,7 +2,7 @@
 // Info text is its fixed bytes and the settings in host-safe form, counted
 // by the one rule of that form. A build whose settings are too long stops
 // here, naming them.
-#include "host_plugin/host_safe.h"
+#include "host_plugin/host_text_rule.h"
 #include "host_plugin/reply_writer.h"
 #include "player_remote/info_settings.h"
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "host_plugin/short_texts.h"
+#include "host_plugin/text_engine.h"
 #include "host_plugin/text_slices.h"
 
 namespace player_remote {

@@ -5,65 +5,18 @@
 #include <string>
 #include <string_view>
 
-#include "tests/support/guard_page_buffer.h"
 #include "tests/support/guarded_reply.h"
 
 namespace host_plugin {
 namespace {
 
-// Every length up to past a few chunks, at every place within a chunk,
-// with NULs right before the text and bytes of every kind after its NUL:
-// the text is what lies up to its own NUL. Each scan by name.
-template <ScanPath kPath>
-void ExpectTextUpToItsNul(const char* name) {
-  alignas(32) char buffer[96];
-  for (std::size_t start = 0; start < 32; ++start) {
-    for (std::size_t length = 0; length <= 40; ++length) {
-      for (std::size_t i = 0; i < sizeof buffer; ++i) buffer[i] = static_cast<char>(0x80 + i);
-      for (std::size_t i = 0; i < start; ++i) buffer[i] = '\0';
-      for (std::size_t i = 0; i < length; ++i) {
-        buffer[start + i] = static_cast<char>(i % 3 == 0 ? 0x01 : i % 3 == 1 ? 0x80 : 0xff);
-      }
-      buffer[start + length] = '\0';
-      ASSERT_EQ(TextLength<kPath>(buffer + start), length)
-          << name << ", start " << start << ", length " << length;
-    }
-  }
-}
-
-// A text that ends right before an inaccessible page, at every length and
-// so every place in its first chunk, is read without a fault and to its
-// own NUL.
-template <ScanPath kPath>
-void ExpectNoReadPastThePageOfTheNul(const char* name) {
-  for (std::size_t capacity = 1; capacity <= 48; ++capacity) {
-    test_support::GuardPageBuffer buffer(capacity);
-    char* const data = buffer.data();
-    for (std::size_t i = 0; i < capacity; ++i) data[i] = static_cast<char>(0x41 + i % 26);
-    data[capacity - 1] = '\0';
-    for (std::size_t start = 0; start < capacity; ++start) {
-      ASSERT_EQ(TextLength<kPath>(data + start), capacity - 1 - start)
-          << name << ", capacity " << capacity << ", start " << start;
-    }
-  }
-}
-
-TEST(ArgsTextTest, IsTheTextUpToItsNulWhereverItStarts) {
-  ExpectTextUpToItsNul<ScanPath::kWords>("word scan");
-#if HOST_PLUGIN_SSE2
-  ExpectTextUpToItsNul<ScanPath::kVector>("SSE2");
-#endif
+// The args are the text up to their NUL, in place (the engine's
+// TextLength, tested there, finds it).
+TEST(ArgsTextTest, IsTheArgsUpToTheirNulInPlace) {
   char args[] = "ItemName";
   const std::string_view text = ArgsText(args);
   EXPECT_EQ(text.data(), args);
   EXPECT_EQ(text.size(), 8u);
-}
-
-TEST(ArgsTextTest, ReadsNoChunkPastThePageItsNulIsIn) {
-  ExpectNoReadPastThePageOfTheNul<ScanPath::kWords>("word scan");
-#if HOST_PLUGIN_SSE2
-  ExpectNoReadPastThePageOfTheNul<ScanPath::kVector>("SSE2");
-#endif
 }
 
 // What a core saw of its inputs.
