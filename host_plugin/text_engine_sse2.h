@@ -15,6 +15,7 @@
 #include <emmintrin.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -41,11 +42,13 @@ namespace chunks {
   return Load(at);
 }
 
-// `text` as a pointer whose object the compiler no longer knows, so that it
-// does not take the reads past a short literal, or the copies of a size that
-// a literal rules out, for faults.
+// `text` as a pointer whose object the compiler no longer knows, for the
+// reads that pass the end of a text: the compiler neither takes them for
+// faults nor reasons from the object's size about what they may see, and
+// every store made before is in memory when they read (it could otherwise
+// order the text's own stores after them).
 [[gnu::always_inline]] inline const char* Unbounded(const char* text) {
-  asm("" : "+r"(text));
+  asm("" : "+r"(text) : : "memory");
   return text;
 }
 
@@ -140,18 +143,48 @@ constexpr unsigned BitsSet16(unsigned mask) {
 // byte can be read; the Windows and Linux targets have pages of 4 KiB.
 inline constexpr std::uintptr_t kPageBytes = 4096;
 
+// Writes the form of the first `count` bytes of `bytes` (classes
+// `classes`, the bits of those that get an escape `escaped`) at `to`, line
+// breaks made spaces and each byte to escape behind a backslash, and
+// returns its end. The chunk is stored first, whole, and the bytes from the
+// first escape on are written one by one behind it with no branch on their
+// bytes. REQUIRES: room for 16 bytes at `to`, and for twice `count` where
+// any byte gets an escape.
+[[gnu::always_inline]] inline char* WriteChunkForm(__m128i bytes, const ChunkClasses& classes,
+                                                   unsigned escaped, unsigned count, char* to) {
+  const __m128i spaced = WithSpacesForLineBreaks(bytes, classes);
+  Store(to, spaced);
+  if (escaped == 0) return to + count;
+  alignas(16) char written[16];
+  _mm_store_si128(reinterpret_cast<__m128i*>(written), spaced);
+  const auto clean = static_cast<unsigned>(std::countr_zero(escaped));
+  to += clean;
+  for (unsigned at = clean; at < count; ++at) {
+    *to = kHostEscape;
+    to += (escaped >> at) & 1;
+    *to++ = written[at];
+  }
+  return to;
+}
+
 // True iff a text that begins with `first` can be written as it is: it
 // begins with neither white space nor the command's start.
-constexpr bool CanBeginAsIs(char first) {
-  return !IsHostWhiteSpace(first) && first != kHostCommandStart;
-}
+inline constexpr std::array<bool, 256> kBeginsAsIs = [] {
+  std::array<bool, 256> table{};
+  for (std::size_t c = 0; c < table.size(); ++c) {
+    const auto byte = static_cast<char>(c);
+    table[c] = !IsHostWhiteSpace(byte) && byte != kHostCommandStart;
+  }
+  return table;
+}();
+
+constexpr bool CanBeginAsIs(char first) { return kBeginsAsIs[static_cast<unsigned char>(first)]; }
 
 // Writes `text`, 1 to 32 bytes whose 32 from the first lie in one page, at
 // `out` as it is iff its form is itself, and returns whether it did: most
-// field texts are such. The chunks past the text are read but never used.
-// Where there is room, each
-// chunk is stored whole: the bytes past the text stand where the writer's
-// next bytes and its NUL go.
+// field texts are such. The chunks past the text are read but never used;
+// they are stored where there is room, where the writer's next bytes and
+// its NUL go.
 [[gnu::always_inline]] inline bool WriteShortAsIs(std::string_view text, char*& out,
                                                   const char* limit) {
   const std::size_t size = text.size();
@@ -188,22 +221,6 @@ constexpr bool CanBeginAsIs(char first) {
   }
   out += size;
   return true;
-}
-
-// Bit i is set iff byte i of the text of `size` bytes (1 to 16) at `text`
-// gets an escape or is a line break, for a text near a page's end. Tested
-// in the aligned chunks of 16 that hold the text, which never cross a page,
-// so the bytes of those chunks outside the text are read where a read
-// cannot fault, and never used; the sanitizers leave these loads alone.
-[[gnu::no_sanitize("address", "hwaddress")]] inline unsigned ChangedBitsOfShortText(
-    const char* text, std::size_t size) {
-  const auto at = reinterpret_cast<std::uintptr_t>(text);
-  const auto* chunk = reinterpret_cast<const __m128i*>(at & ~std::uintptr_t{15});
-  const unsigned offset = at & 15;
-  std::uint32_t bits = ChangedBits(chunk[0]) >> offset;
-  if (offset + size > 16)
-    bits |= static_cast<std::uint32_t>(ChangedBits(chunk[1])) << (16 - offset);
-  return bits & (0xFFFFFFFFu >> (32 - size));
 }
 
 // `text` from `at` on. REQUIRES: at <= text.size().
@@ -259,21 +276,7 @@ inline bool WriteBytes(const char* text, const char* end, char*& out, const char
       Store(to + 16, _mm_unpackhi_epi8(escapes, bytes));
       to += 32;
     } else {
-      const __m128i spaced = WithSpacesForLineBreaks(bytes, classes);
-      Store(to, spaced);
-      if (escaped == 0) {
-        to += 16;
-      } else {
-        alignas(16) char written[16];
-        _mm_store_si128(reinterpret_cast<__m128i*>(written), spaced);
-        const auto clean = static_cast<unsigned>(std::countr_zero(escaped));
-        to += clean;
-        for (unsigned at = clean; at < 16; ++at) {
-          *to = kHostEscape;
-          to += (escaped >> at) & 1;
-          *to++ = written[at];
-        }
-      }
+      to = WriteChunkForm(bytes, classes, escaped, 16, to);
     }
     text += 16;
   }
@@ -322,11 +325,10 @@ struct Written {
 [[gnu::noinline]] inline Written WriteHostSafeByChunks(std::string_view text, char* out,
                                                        const char* limit) {
   const std::size_t size = text.size();
-  if (size - 1 < kShortTextBytes && CanBeginAsIs(text[0]) &&
-      static_cast<std::size_t>(limit - out) >= size &&
-      ChangedBitsOfShortText(text.data(), size) == 0) {
-    CopyBytes(out, text.data(), size);
-    return {out + size, true};
+  // Fewer bytes than a chunk go one at a time.
+  if (size < 16) {
+    const bool complete = reference::WriteHostSafe(text, out, limit);
+    return {out, complete};
   }
   const std::size_t leading = WriteLeadingWhiteSpace(text, out, limit);
   if (leading == size) return {out, true};
@@ -436,7 +438,7 @@ inline std::size_t FindLastOtherByte(std::string_view text, char c) {
 // used (those before are masked off). The sanitizers leave these loads
 // alone.
 [[gnu::no_sanitize("address", "hwaddress")]] inline std::size_t TextLength(const char* text) {
-  const auto at = reinterpret_cast<std::uintptr_t>(text);
+  const auto at = reinterpret_cast<std::uintptr_t>(chunks::Unbounded(text));
   const auto* chunk = reinterpret_cast<const __m128i*>(at & ~std::uintptr_t{15});
   unsigned zeros = chunks::Bits(_mm_cmpeq_epi8(*chunk, _mm_setzero_si128())) >> (at & 15)
                                                                                     << (at & 15);
