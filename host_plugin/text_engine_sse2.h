@@ -38,7 +38,7 @@ namespace chunks {
 // the caller knows they lie in one page and uses none past the text. The
 // sanitizers leave the load alone (a sanitized build calls it rather than
 // inline it).
-[[gnu::no_sanitize("address", "hwaddress")]] inline __m128i LoadPastText(const char* at) {
+__attribute__((no_sanitize("address", "hwaddress"))) inline __m128i LoadPastText(const char* at) {
   return Load(at);
 }
 
@@ -437,7 +437,8 @@ inline std::size_t FindLastOtherByte(std::string_view text, char c) {
 // the last one after the NUL are read where a read cannot fault, and never
 // used (those before are masked off). The sanitizers leave these loads
 // alone.
-[[gnu::no_sanitize("address", "hwaddress")]] inline std::size_t TextLength(const char* text) {
+__attribute__((no_sanitize("address", "hwaddress"))) inline std::size_t TextLength(
+    const char* text) {
   const auto at = reinterpret_cast<std::uintptr_t>(chunks::Unbounded(text));
   const auto* chunk = reinterpret_cast<const __m128i*>(at & ~std::uintptr_t{15});
   unsigned zeros = chunks::Bits(_mm_cmpeq_epi8(*chunk, _mm_setzero_si128())) >> (at & 15)
