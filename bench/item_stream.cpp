@@ -84,8 +84,6 @@ constexpr const char* kCustomFormats[] = {
     "say %n: Lv(%l) %s(%S) %h/%H charges",
 };
 
-constexpr std::string_view kFieldLetters = "aAcdefFlLntvwmMDsShH";
-
 std::string Lower(std::string_view text) {
   std::string lower(text);
   for (char& c : lower) {
@@ -96,180 +94,6 @@ std::string Lower(std::string_view text) {
 
 bool IsWhite(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-// The host-safe form, as the guide states it.
-std::string HostSafe(std::string_view text) {
-  std::string form;
-  bool leading = true;
-  for (const char c : text) {
-    const bool white = IsWhite(c);
-    if (leading && !white && c == '/') form += '\\';
-    leading = leading && white;
-    if (std::string_view("{};@\\").find(c) != std::string_view::npos) form += '\\';
-    form += c == '\r' || c == '\n' ? ' ' : c;
-  }
-  return form;
-}
-
-// A reply made of literal bytes and field texts, kept apart so that it
-// can be printed by a format whose %s stand for the field texts.
-class ModelReply {
- public:
-  void Literal(std::string_view bytes) {
-    if (pieces_.empty() || pieces_.back().field) pieces_.push_back({false, {}});
-    pieces_.back().text += bytes;
-  }
-  void Field(std::string_view text) { pieces_.push_back({true, HostSafe(text)}); }
-
-  std::string Text() const {
-    std::string text;
-    for (const Piece& piece : pieces_) text += piece.text;
-    return text;
-  }
-
-  // The formatter's cut-back: to right after the last space at a position
-  // of 1 or more, or to nothing.
-  void CutBackToSpace() {
-    const std::string text = Text();
-    const std::size_t space = text.size() < 2 ? std::string::npos : text.rfind(' ');
-    Truncate(space == std::string::npos || space == 0 ? 0 : space + 1);
-  }
-
-  // Trailing spaces removed, never the first byte.
-  void TrimTrailingSpaces() {
-    const std::string text = Text();
-    std::size_t length = text.size();
-    while (length > 1 && text[length - 1] == ' ') --length;
-    Truncate(length);
-  }
-
-  PrintedLine Line() const {
-    PrintedLine line;
-    for (const Piece& piece : pieces_) {
-      if (piece.field) {
-        line.format += "%s";
-        line.texts.push_back(piece.text);
-        continue;
-      }
-      for (const char c : piece.text)
-        line.format += c == '%' ? std::string("%%") : std::string(1, c);
-    }
-    return line;
-  }
-
- private:
-  struct Piece {
-    bool field;
-    std::string text;
-  };
-
-  // The first `length` bytes; a field text cut in two keeps its first
-  // bytes as literal ones.
-  void Truncate(std::size_t length) {
-    std::vector<Piece> kept;
-    for (Piece& piece : pieces_) {
-      if (length == 0) break;
-      if (piece.text.size() > length) {
-        kept.push_back({false, piece.text.substr(0, length)});
-        break;
-      }
-      length -= piece.text.size();
-      kept.push_back(std::move(piece));
-    }
-    pieces_ = std::move(kept);
-  }
-
-  std::vector<Piece> pieces_;
-};
-
-// The item's fields as the setters store them, by token letter.
-class ModelFields {
- public:
-  std::string& operator[](char letter) { return fields_[kFieldLetters.find(letter)]; }
-  const std::string& operator[](char letter) const { return fields_[kFieldLetters.find(letter)]; }
-
- private:
-  std::array<std::string, kFieldLetters.size()> fields_;
-};
-
-// ItemBrief {say }'s reply: the name, ':' and the labelled pieces.
-PrintedLine BriefLine(const ModelFields& f) {
-  ModelReply reply;
-  reply.Literal("say ");
-  reply.Field(f['n']);
-  reply.Literal(":");
-  const auto labelled = [&reply](const char* label, const std::string& text) {
-    reply.Literal(std::string(" ") + label + "(");
-    reply.Field(text);
-    reply.Literal(")");
-  };
-  if (!f['l'].empty()) labelled("Lev", f['l']);
-  labelled("Loc", f['L']);
-  if (!f['A'].empty()) labelled("Ac", f['A']);
-  if (!f['d'].empty()) {
-    reply.Literal(" ");
-    reply.Field(f['d']);
-    reply.Literal("d");
-    reply.Field(f['D']);
-  }
-  for (const auto& [name, modifier] : {std::pair{'f', 'm'}, std::pair{'F', 'M'}}) {
-    if (f[name].empty()) continue;
-    reply.Literal(" ");
-    reply.Field(f[name]);
-    reply.Literal("(");
-    reply.Field(f[modifier]);
-    reply.Literal(")");
-  }
-  for (const char list : {'a', 'e'}) {
-    if (f[list].empty()) continue;
-    reply.Literal(" ");
-    reply.Field(f[list]);
-  }
-  if (!f['c'].empty()) labelled("Cond", f['c']);
-  return reply.Line();
-}
-
-// ItemCustom's reply for `format`, step by step.
-PrintedLine CustomLine(const ModelFields& f, std::string_view format) {
-  ModelReply reply;
-  for (std::size_t pos = 0; pos < format.size();) {
-    if (format[pos] != '%' || pos + 1 == format.size()) {
-      reply.Literal(format.substr(pos, 1));
-      ++pos;
-      continue;
-    }
-    const char letter = format[pos + 1];
-    if (kFieldLetters.find(letter) == std::string_view::npos) {
-      reply.Literal(format.substr(pos, 2));
-      pos += 2;
-    } else if (f[letter].empty()) {
-      reply.CutBackToSpace();
-      const std::size_t space = format.find(' ', pos + 1);
-      pos = (space == std::string_view::npos ? format.size() - 1 : space) + 1;
-    } else {
-      reply.Field(f[letter]);
-      pos += 2;
-    }
-  }
-  reply.TrimTrailingSpaces();
-  return reply.Line();
-}
-
-// What `line` prints.
-std::string Printed(const PrintedLine& line) {
-  std::string text;
-  std::size_t next_text = 0;
-  for (std::size_t i = 0; i < line.format.size(); ++i) {
-    if (line.format[i] != '%') {
-      text += line.format[i];
-    } else if (line.format[++i] == '%') {
-      text += '%';
-    } else {
-      text += line.texts[next_text++];
-    }
-  }
-  return text;
 }
 
 std::string Number(std::size_t from, std::size_t to, Random& random) {
@@ -318,7 +142,7 @@ std::pair<std::string, std::string> WordList(const KeyAndAbbr* keys, std::size_t
 
 StreamItem Item(Random& random) {
   StreamItem item;
-  ModelFields f;
+  test_support::ModelFields f;
   std::vector<NamedCall>& calls = item.setters;
   calls.push_back({"ItemClear", ""});
   const auto set = [&calls, &f](const char* setter, char letter, const std::string& text) {
@@ -389,10 +213,10 @@ StreamItem Item(Random& random) {
 
   item.brief_call = {"ItemBrief", "say "};
   item.custom_call = {"ItemCustom", random.Pick(kCustomFormats)};
-  item.brief_line = BriefLine(f);
-  item.custom_line = CustomLine(f, item.custom_call.args);
-  item.brief = Printed(item.brief_line);
-  item.custom = Printed(item.custom_line);
+  item.brief_line = test_support::BriefLine(f, "say ");
+  item.custom_line = test_support::CustomLine(f, item.custom_call.args);
+  item.brief = test_support::Printed(item.brief_line);
+  item.custom = test_support::Printed(item.custom_line);
   return item;
 }
 

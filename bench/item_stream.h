@@ -17,19 +17,14 @@
 
 #include "bench/long_items.h"
 #include "host_plugin/plugin_export.h"
+#include "tests/support/id_string_model.h"
 
 namespace bench {
 
 // The most field texts one printed line takes.
 inline constexpr std::size_t kMostLineTexts = 24;
 
-// One reply as one printf call: `format`, whose only conversions are %s
-// (and "%%" for a '%'), and the field texts, in their host-safe form, that
-// its %s stand for; the rest of `texts` is empty.
-struct PrintedLine {
-  std::string format;
-  std::vector<std::string> texts;
-};
+using test_support::PrintedLine;
 
 // One generated item: the calls that identify it (ItemClear, then one
 // setter per property it has), the ItemBrief and ItemCustom calls, and
