@@ -167,16 +167,21 @@ inline constexpr std::uintptr_t kPageBytes = 4096;
   return to;
 }
 
-// True iff a text that begins with `first` can be written as it is: it
-// begins with neither white space nor the command's start.
-inline constexpr std::array<bool, 256> kBeginsAsIs = [] {
+// The bytes written as they are wherever they stand, and those a text can
+// also begin with and still be written as it is: neither white space nor
+// the command's start.
+template <bool kFirst>
+constexpr std::array<bool, 256> AsIsTable() {
   std::array<bool, 256> table{};
   for (std::size_t c = 0; c < table.size(); ++c) {
     const auto byte = static_cast<char>(c);
-    table[c] = !IsHostWhiteSpace(byte) && byte != kHostCommandStart;
+    table[c] =
+        IsHostAsIs(byte) && !(kFirst && (IsHostWhiteSpace(byte) || byte == kHostCommandStart));
   }
   return table;
-}();
+}
+inline constexpr std::array<bool, 256> kAsIs = AsIsTable<false>();
+inline constexpr std::array<bool, 256> kBeginsAsIs = AsIsTable<true>();
 
 constexpr bool CanBeginAsIs(char first) { return kBeginsAsIs[static_cast<unsigned char>(first)]; }
 
@@ -195,6 +200,17 @@ constexpr bool CanBeginAsIs(char first) { return kBeginsAsIs[static_cast<unsigne
     return false;
   }
   const std::size_t room = static_cast<std::size_t>(limit - out);
+  if (size <= 3) {
+    // The first, the middle and the last byte are every byte of the text.
+    if (!(kAsIs[static_cast<unsigned char>(bytes[size / 2])] &&
+          kAsIs[static_cast<unsigned char>(bytes[size - 1])]) ||
+        room < size) {
+      return false;
+    }
+    CopyBytes(out, bytes, size);
+    out += size;
+    return true;
+  }
   const __m128i head = LoadPastText(bytes);
   if (size <= 16) {
     if ((ChangedBits(head) & (0xFFFFu >> (16 - size))) != 0) return false;
