@@ -37,26 +37,34 @@ const Plugin kPlugins[] = {
     {"Brevoid",
      "/calldll {Brevoid} {Version}\n/calldll {Brevoid} {Nope}\n"
      "/calldll {Brevoid} {ItemName} {a runed longsword}\n/calldll {Brevoid} {ItemBrief} {say }\n"},
-    {"Tunok", "/calldll {Tunok} {Version}\n/calldll {Tunok} {Nope}\n/calldll {Tunok} {TrackInfo}\n"},
+    {"Tunok",
+     "/calldll {Tunok} {Version}\n/calldll {Tunok} {Nope}\n/calldll {Tunok} {TrackInfo}\n"},
 };
 
 constexpr int kBoundSeconds = 2;
 
+// True iff every line of `err` is plugin-host's own, but for the lines
+// before a report that a call aborted: a module whose data the corruption
+// changed can hand its C library a bad pointer, which says so as it aborts
+// the process ("munmap_chunk(): invalid pointer").
 bool EveryLineIsPluginHosts(const std::string& err) {
+  const std::size_t abort_report = err.find("crashed: it aborted (SIGABRT)");
   std::size_t start = 0;
   while (start < err.size()) {
     const std::size_t end = err.find('\n', start);
     if (end == std::string::npos) return false;
     const std::string_view line(err.data() + start, end - start);
-    if (!line.starts_with("stdin:") && !line.starts_with("plugin-host: ")) return false;
+    const bool before_abort = abort_report != std::string::npos && end < abort_report;
+    if (!line.starts_with("stdin:") && !line.starts_with("plugin-host: ") && !before_abort) {
+      return false;
+    }
     start = end + 1;
   }
   return true;
 }
 
 TEST(ModuleCorpusTest, EveryCorruptedModuleIsRefusedOrReportedWithAStatusOfPluginHosts) {
-  const std::filesystem::path folder =
-      std::filesystem::path(SCRATCH_DIR) / "module_corpus";
+  const std::filesystem::path folder = std::filesystem::path(SCRATCH_DIR) / "module_corpus";
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder / "p");
   for (const Plugin& plugin : kPlugins) {
@@ -81,7 +89,8 @@ TEST(ModuleCorpusTest, EveryCorruptedModuleIsRefusedOrReportedWithAStatusOfPlugi
       EXPECT_LT(took, std::chrono::seconds(kBoundSeconds + 10)) << what;
       if (c.moves_start_code) continue;
       ASSERT_TRUE(run.status == 0 || run.status == 1 || run.status == 3 || run.status == 4)
-          << what << ": status " << run.status << "\n" << run.err;
+          << what << ": status " << run.status << "\n"
+          << run.err;
       EXPECT_TRUE(EveryLineIsPluginHosts(run.err)) << what << ":\n" << run.err;
       if (run.status <= 1) {
         EXPECT_TRUE(run.out.ends_with("next\n")) << what << ":\n" << run.out << run.err;
@@ -91,8 +100,10 @@ TEST(ModuleCorpusTest, EveryCorruptedModuleIsRefusedOrReportedWithAStatusOfPlugi
       if (run.err.find("unknown library") != std::string::npos) ++refused;
       if (run.status >= 3) ++reported;
     }
-    std::printf("%s: %zu corrupted modules, %d refused before loading, %d ended plugin-host with a report\n",
-                plugin.name, corpus.size(), refused, reported);
+    std::printf(
+        "%s: %zu corrupted modules, %d refused before loading, %d ended plugin-host with a "
+        "report\n",
+        plugin.name, corpus.size(), refused, reported);
   }
 }
 
