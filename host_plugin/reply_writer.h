@@ -42,29 +42,22 @@ namespace host_plugin {
 // stands for one backslash, so a run of odd length ends in a lone backslash
 // that takes the byte after it as its escape.
 
-// Returns how many backslashes `text` ends with.
-constexpr std::size_t TrailingBackslashes(std::string_view text) {
-  std::size_t run = 0;
-  while (run < text.size() && text[text.size() - 1 - run] == '\\') ++run;
-  return run;
+// Returns how many backslashes `text` ends with. A long run (a name of
+// backslashes cut at the reply's end) is read by the engine, not byte by
+// byte.
+inline std::size_t TrailingBackslashes(std::string_view text) {
+  if (text.empty() || text.back() != kHostEscape) return 0;
+  const std::size_t last_other = FindLastOtherByte(text, kHostEscape);
+  return last_other == std::string_view::npos ? text.size() : text.size() - 1 - last_other;
 }
 
 // Returns whether a text that ends in an odd run of backslashes iff
 // `odd_before` still does once `appended` follows it. Reads only the run of
 // backslashes that `appended` ends with.
-constexpr bool OddBackslashesAfter(bool odd_before, std::string_view appended) {
+inline bool OddBackslashesAfter(bool odd_before, std::string_view appended) {
   const std::size_t run = TrailingBackslashes(appended);
   const bool odd_run = run % 2 == 1;
   return run == appended.size() ? odd_before != odd_run : odd_run;
-}
-
-// Returns how many leading bytes of `text` can be kept within `room` bytes
-// without splitting an escape pair: the cut at `room` splits a pair iff the
-// first `room` bytes end in an odd run of backslashes. Only that run is
-// read.
-constexpr std::size_t WholeUnitsWithin(std::string_view text, std::size_t room) {
-  if (room >= text.size()) return text.size();
-  return TrailingBackslashes(std::string_view(text.data(), room)) % 2 == 1 ? room - 1 : room;
 }
 
 // Bytes of the host's reply buffer, the terminating NUL included.
@@ -87,13 +80,18 @@ struct Place {
 
 // Writes the whole units of `text` that fit before `limit` at `place`: the
 // cut of a text that does not fit. Out of line, as cuts are rare.
+// REQUIRES: `text` is longer than the room before `limit`.
 [[gnu::noinline]] inline Place WriteWholeUnits(std::string_view text, Place place,
                                                const char* limit) {
-  const std::size_t kept = WholeUnitsWithin(text, static_cast<std::size_t>(limit - place.end));
-  if (kept == 0) return place;
+  const auto room = static_cast<std::size_t>(limit - place.end);
+  // The run of backslashes that the cut at `room` ends: an odd one loses
+  // its last, whose pair would be split, and leaves an even one, which
+  // ends the written text in an odd run only where it is all of the kept
+  // bytes and the text before ended in one.
+  const std::size_t run = TrailingBackslashes(std::string_view(text.data(), room));
+  const std::size_t kept = run % 2 == 1 ? room - 1 : room;
   std::memcpy(place.end, text.data(), kept);
-  return {place.end + kept,
-          OddBackslashesAfter(place.odd_backslashes, std::string_view(text.data(), kept))};
+  return {place.end + kept, run == room && place.odd_backslashes};
 }
 
 // Each Put writes one piece at `place` by the cutting rule and returns true

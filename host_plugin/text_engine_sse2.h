@@ -272,6 +272,7 @@ constexpr std::string_view From(std::string_view text, std::size_t at) {
 // nothing to escape. Returns true iff all of it was written; `out` is moved
 // past what was.
 inline bool WriteBytes(const char* text, const char* end, char*& out, const char* limit) {
+  const char* const begin = text;
   char* to = out;
   bool try_blocks = true;
   for (;;) {
@@ -295,6 +296,19 @@ inline bool WriteBytes(const char* text, const char* end, char*& out, const char
       to = WriteChunkForm(bytes, classes, escaped, 16, to);
     }
     text += 16;
+  }
+  if (text != end && end - text < 16 && end - begin >= 16 && limit - to >= end - text) {
+    // The tail of fewer than 16: where none of the last 16 bytes gets an
+    // escape, their form is themselves, the bytes before the tail already
+    // written so right before `to`, so they are stored once more with it.
+    const __m128i last = Load(end - 16);
+    const ChunkClasses classes = ClassesOf(last);
+    if (Bits(classes.escaped) == 0) {
+      const auto tail = end - text;
+      Store(to + tail - 16, WithSpacesForLineBreaks(last, classes));
+      out = to + tail;
+      return true;
+    }
   }
   for (; text != end; ++text) {
     const bool escape = NeedsHostEscape(*text);
@@ -328,6 +342,38 @@ inline std::size_t WriteLeadingWhiteSpace(std::string_view text, char*& out, con
 
 namespace chunks {
 
+// The most bytes of a text that WriteMediumAsIs writes.
+inline constexpr std::size_t kMediumTextBytes = 64;
+
+// Writes `text`, 33 to 64 bytes, at `out` as it is iff its form is itself,
+// its 64 bytes from the first lie in one page and it fits before `limit`,
+// and returns whether it did: a field a little longer than the short ones
+// costs a chunk more, not the general path. The chunks are tested in one
+// mask, then stored whole where there is room.
+inline bool WriteMediumAsIs(std::string_view text, char*& out, const char* limit) {
+  const std::size_t size = text.size();
+  const char* const bytes = Unbounded(text.data());
+  const auto at = reinterpret_cast<std::uintptr_t>(bytes);
+  if ((at & (kPageBytes - 1)) > kPageBytes - kMediumTextBytes || !CanBeginAsIs(bytes[0]) ||
+      static_cast<std::size_t>(limit - out) < size) {
+    return false;
+  }
+  std::uint64_t changed = 0;
+  for (std::size_t chunk = 0; chunk < size; chunk += 16) {
+    changed |= std::uint64_t{ChangedBits(LoadPastText(bytes + chunk))} << chunk;
+  }
+  if ((changed & (~std::uint64_t{0} >> (kMediumTextBytes - size))) != 0) return false;
+  if (static_cast<std::size_t>(limit - out) >= kMediumTextBytes) {
+    for (std::size_t chunk = 0; chunk < size; chunk += 16) {
+      Store(out + chunk, LoadPastText(bytes + chunk));
+    }
+  } else {
+    std::memcpy(out, bytes, size);
+  }
+  out += size;
+  return true;
+}
+
 // Where a write ended, and whether it wrote all of the text.
 struct Written {
   char* end;
@@ -345,6 +391,9 @@ struct Written {
   if (size < 16) {
     const bool complete = reference::WriteHostSafe(text, out, limit);
     return {out, complete};
+  }
+  if (size > 2 * kShortTextBytes && size <= kMediumTextBytes && WriteMediumAsIs(text, out, limit)) {
+    return {out, true};
   }
   const std::size_t leading = WriteLeadingWhiteSpace(text, out, limit);
   if (leading == size) return {out, true};
@@ -415,8 +464,17 @@ inline std::size_t LengthWithoutTrailingWhiteSpace(std::string_view text) {
 
 inline std::size_t FindByte(std::string_view text, char c, std::size_t from = 0) {
   const __m128i copies = _mm_set1_epi8(c);
+  const auto matches = [copies, text](std::size_t at) {
+    return _mm_cmpeq_epi8(chunks::Load(text.data() + at), copies);
+  };
+  // 32 bytes a test where there are, one mask for both chunks: a long
+  // literal run of a format is mostly without the byte sought.
+  while (from + 32 <= text.size() &&
+         chunks::Bits(_mm_or_si128(matches(from), matches(from + 16))) == 0) {
+    from += 32;
+  }
   for (; from + 16 <= text.size(); from += 16) {
-    const unsigned hits = chunks::Bits(_mm_cmpeq_epi8(chunks::Load(text.data() + from), copies));
+    const unsigned hits = chunks::Bits(matches(from));
     if (hits != 0) return from + static_cast<std::size_t>(std::countr_zero(hits));
   }
   return reference::FindByte(text, c, from);
@@ -428,10 +486,17 @@ namespace chunks {
 template <bool kSame>
 std::size_t FindLastWhere(std::string_view text, char c) {
   const __m128i copies = _mm_set1_epi8(c);
+  // Bit i is set iff byte i of the 16 before `at` is one sought.
+  const auto hits_before = [copies, text](std::size_t at) {
+    const unsigned same = Bits(_mm_cmpeq_epi8(Load(text.data() + at - 16), copies));
+    return kSame ? same : same ^ 0xFFFFu;
+  };
   std::size_t end = text.size();
+  // 32 bytes a test where there are: a text cut back or trimmed from the
+  // end is mostly a run of the byte, or without it.
+  while (end >= 32 && (hits_before(end) | hits_before(end - 16)) == 0) end -= 32;
   for (; end >= 16; end -= 16) {
-    const unsigned same = Bits(_mm_cmpeq_epi8(Load(text.data() + end - 16), copies));
-    const unsigned hits = kSame ? same : same ^ 0xFFFFu;
+    const unsigned hits = hits_before(end);
     if (hits != 0) return end - 16 + 31 - static_cast<std::size_t>(std::countl_zero(hits));
   }
   const std::string_view rest(text.data(), end);

@@ -63,6 +63,10 @@ struct FieldForm {
 // such a field the format is looked at ahead, up to the end of the word,
 // and when the word is sure to be taken back, the steps up to the empty
 // token are not written at all.
+// The bytes after a long field's token that are looked at for a space
+// before the look ahead: the punctuation of a format, as in "%n, ".
+constexpr std::size_t kShortLiteralBytes = 4;
+
 class CustomFormatter {
  public:
   CustomFormatter(const IdState& state, std::string_view format, ReplyWriter& out)
@@ -89,6 +93,17 @@ class CustomFormatter {
         std::min(host_plugin::FindByte(format_, '%', pos + 1), format_.size());
     return Slice(format_, pos, next_percent - pos);
   }
+  // True iff a space ends the word within the few bytes of literal right
+  // after the token at `pos`, as in "%n, " or "%n) ": the word is kept,
+  // which needs no look ahead. False where a "%" or the format's end comes
+  // first, or none of those bytes is a space.
+  bool KeptRightAfter(std::size_t pos) const {
+    const std::size_t end = std::min(format_.size(), pos + 2 + kShortLiteralBytes);
+    for (std::size_t at = pos + 2; at < end && format_[at] != '%'; ++at) {
+      if (format_[at] == ' ') return true;
+    }
+    return false;
+  }
   // Where the steps go on after the empty token at `pos`.
   std::size_t AfterEmptyToken(std::size_t pos) const {
     return SkipFormatWord(format_, pos + 1) + 1;
@@ -97,8 +112,7 @@ class CustomFormatter {
   void Step() {
     if (!TokenAt(pos_)) {
       // A run is cut where the output reaches its limit.
-      const std::string_view run =
-          Slice(LiteralAt(pos_), 0, kCustomOutputLimit - out_.size());
+      const std::string_view run = Slice(LiteralAt(pos_), 0, kCustomOutputLimit - out_.size());
       out_.Append(run);
       pos_ += run.size();
       return;
@@ -110,7 +124,9 @@ class CustomFormatter {
       return;
     }
     std::size_t empty_token = field->empty() ? pos_ : std::string_view::npos;
-    if (field->size() > kLongFieldBytes && pos_ >= kept_until_) empty_token = TakenBackBy(pos_);
+    if (field->size() > kLongFieldBytes && pos_ >= kept_until_ && !KeptRightAfter(pos_)) {
+      empty_token = TakenBackBy(pos_);
+    }
     if (empty_token != std::string_view::npos) {
       CutBackToSpace(out_);
       pos_ = AfterEmptyToken(empty_token);
@@ -127,8 +143,7 @@ class CustomFormatter {
   // most that the writer adds to it). Otherwise npos, and the format up to
   // where the look stopped is not looked at again.
   std::size_t TakenBackBy(std::size_t from) {
-    const std::size_t most_bytes =
-        std::min(out_.room(), kCustomOutputLimit - 1 - out_.size());
+    const std::size_t most_bytes = std::min(out_.room(), kCustomOutputLimit - 1 - out_.size());
     std::size_t bytes = 0;
     std::size_t pos = from;
     while (pos < format_.size() && bytes <= most_bytes) {

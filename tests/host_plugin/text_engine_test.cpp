@@ -302,7 +302,7 @@ TYPED_TEST(TextEngineTest, TextLengthIsTheTextUpToItsNulWhereverItLies) {
 #if HOST_PLUGIN_SSE2
 // Random texts of 0 to 300 bytes, most of them around a chunk's edges (16,
 // 32, 64), of every kind of byte, each ending right before an inaccessible
-// page: the SSE2 variant gives what the reference gives, for every
+// page or a few bytes before it: the SSE2 variant gives what the reference gives, for every
 // operation, and reads and writes nothing past the text and the room.
 TEST(TextEngineDifferentialTest, Sse2GivesWhatTheReferenceGives) {
   std::uint32_t seed = 20270102;
@@ -319,11 +319,17 @@ TEST(TextEngineDifferentialTest, Sse2GivesWhatTheReferenceGives) {
     const std::size_t size =
         next(4) == 0 ? next(301)
                      : std::min<std::size_t>(300, edges[next(3)] + next(5) - 2 + 16 * next(2));
-    test_support::GuardPageBuffer guarded(size + 1);
+    // Half the texts end right before the page, the others up to 80 bytes
+    // of other bytes before it, where a chunk read past the text finds them.
+    const std::size_t after = next(2) == 0 ? 0 : next(81);
+    test_support::GuardPageBuffer guarded(size + 1 + after);
     char* const data = guarded.data();
     const std::string_view kind = kKinds[next(std::size(kKinds))];
-    for (std::size_t i = 0; i < size; ++i) {
-      const std::string_view from = next(3) == 0 ? kKinds[next(std::size(kKinds))] : kind;
+    // Half the texts are of one kind of byte throughout, as most fields are.
+    const bool mixed = next(2) == 0;
+    for (std::size_t i = 0; i < size + 1 + after; ++i) {
+      const std::string_view from =
+          i >= size || (mixed && next(3) == 0) ? kKinds[next(std::size(kKinds))] : kind;
       data[i] = from[next(static_cast<std::uint32_t>(from.size()))];
     }
     data[size] = '\0';
