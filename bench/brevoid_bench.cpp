@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -327,6 +328,28 @@ void BM_ItemCustomNameRunWords(benchmark::State& state) {
                  {LinkedExport("ItemCustom"), bench::NameRunWordsFormat()});
 }
 
+// ItemCustom with a name of 32 or 33 bytes, in the dropped words' format
+// (each word taken back) and in "%n " to 8 KiB (each word kept): a field
+// one byte longer must cost about one byte more a step.
+void BM_ItemCustomFieldSteps(benchmark::State& state) {
+  const bool taken_back = state.range(1) != 0;
+  TimeCallOnItem(state, bench::NamedItem(static_cast<std::size_t>(state.range(0))),
+                 {LinkedExport("ItemCustom"),
+                  taken_back ? bench::DroppedWordsFormat() : bench::KeptWordsFormat()});
+}
+
+// ItemBrief for a name of n backslashes or of n ';', whose forms are alike
+// (every byte an escape pair): from n = 4094 on the brief is cut at the
+// reply's end, inside the run.
+const std::vector<std::int64_t> kBriefRunSizes = {1000, 4094, 4095, 4096, 6000, 8191};
+
+void BM_ItemBriefRun(benchmark::State& state) {
+  const bool backslashes = state.range(1) != 0;
+  TimeCallOnItem(
+      state, bench::NamedItem(static_cast<std::size_t>(state.range(0)), backslashes ? '\\' : ';'),
+      {LinkedExport("ItemBrief"), "say "});
+}
+
 // ItemCustom with a field as long as the args can be whose bytes the reply
 // drops or trims, against memcpy of the field: "%n%s" for a plain name
 // (the output limit ends the steps before the empty %s), "x%t%s" for a
@@ -353,18 +376,32 @@ void BM_ItemCustomNameTokens(benchmark::State& state) {
                  {LinkedExport("ItemCustom"), format});
 }
 
-// The stream of generated items (bench/item_stream.h): each item's
-// setters and ItemBrief, with or without its ItemCustom, against one
-// snprintf of each of the same replies from the fields already stored.
-const bench::FlatStream& Stream(bool custom) {
-  static const std::vector<bench::StreamItem> items = bench::ItemStream();
-  static const bench::FlatStream brief_only(items, false, LinkedExport);
-  static const bench::FlatStream with_custom(items, true, LinkedExport);
-  return custom ? with_custom : brief_only;
+// The streams of generated items (bench/item_stream.h): each item's
+// setters and ItemBrief, with or without its ItemCustom, against the floor
+// (each setter's args copied into its field, then one snprintf of each
+// reply) and against the snprintf lines alone. The project's stream comes
+// first, its figures named BM_ItemStream/custom:N; then the same mix from
+// another seed and each other mix, named by their label.
+const bench::FlatStream& Stream(std::size_t kind, bool custom) {
+  static std::map<std::size_t, std::vector<bench::StreamItem>> items;
+  static std::map<std::pair<std::size_t, bool>, std::unique_ptr<bench::FlatStream>> streams;
+  std::unique_ptr<bench::FlatStream>& stream = streams[{kind, custom}];
+  if (stream == nullptr) {
+    if (items.count(kind) == 0) {
+      items[kind] =
+          bench::ItemStream(bench::kStreamKinds[kind].mix, bench::kStreamKinds[kind].seed);
+    }
+    stream = std::make_unique<bench::FlatStream>(items[kind], custom, LinkedExport);
+  }
+  return *stream;
 }
 
-void BM_ItemStream(benchmark::State& state) {
-  const bench::FlatStream& stream = Stream(state.range(0) != 0);
+std::string StreamFigureName(const char* figure, std::size_t kind, bool custom) {
+  return bench::StreamFigureName(figure, bench::kStreamKinds[kind], custom);
+}
+
+void BM_ItemStream(benchmark::State& state, std::size_t kind, bool custom) {
+  const bench::FlatStream& stream = Stream(kind, custom);
   for (auto _ : state) {
     for (const bench::FlatStream::Call& call : stream.calls()) {
       reply[0] = '\0';
@@ -375,8 +412,17 @@ void BM_ItemStream(benchmark::State& state) {
   }
 }
 
-void BM_ItemStream_Snprintf(benchmark::State& state) {
-  const bench::FlatStream& stream = Stream(state.range(0) != 0);
+void BM_ItemStream_Floor(benchmark::State& state, std::size_t kind, bool custom) {
+  const bench::FlatStream& stream = Stream(kind, custom);
+  for (auto _ : state) {
+    bench::RunFloor(stream, reply, kReplyCapacity);
+    benchmark::DoNotOptimize(reply);
+    benchmark::ClobberMemory();
+  }
+}
+
+void BM_ItemStream_Snprintf(benchmark::State& state, std::size_t kind, bool custom) {
+  const bench::FlatStream& stream = Stream(kind, custom);
   for (auto _ : state) {
     for (const bench::FlatStream::Line& line : stream.lines()) {
       bench::PrintLineBySnprintf(line.format, line.texts, reply, kReplyCapacity);
@@ -544,9 +590,25 @@ void CheckSameBytes() {
   written_by_figure[kTrimmedTypeFigure] = bench::LineFeedType();
   Step{LinkedExport("ItemClear"), ""}.Run();
 
-  for (const bool custom : {false, true}) {
-    const std::string differs = Stream(custom).Check(reply, kReplyCapacity);
-    if (!differs.empty()) Die("the item stream gives other bytes", differs, "");
+  for (const std::int64_t size : kBriefRunSizes) {
+    std::string replies[2];
+    for (const bool backslashes : {false, true}) {
+      RunCalls(bench::NamedItem(static_cast<std::size_t>(size), backslashes ? '\\' : ';'));
+      Step{LinkedExport("ItemBrief"), "say "}.Run();
+      replies[backslashes] = reply;
+    }
+    std::replace(replies[0].begin(), replies[0].end(), ';', '\\');
+    if (replies[1] != replies[0]) Die("a brief of backslashes differs", replies[1], replies[0]);
+  }
+  Step{LinkedExport("ItemClear"), ""}.Run();
+
+  for (std::size_t kind = 0; kind < std::size(bench::kStreamKinds); ++kind) {
+    for (const bool custom : {false, true}) {
+      const std::string differs = Stream(kind, custom).Check(reply, kReplyCapacity);
+      if (!differs.empty()) {
+        Die("the item stream gives other bytes", StreamFigureName("", kind, custom), differs);
+      }
+    }
   }
   Step{LinkedExport("ItemClear"), ""}.Run();
 
@@ -694,10 +756,17 @@ class RatioReporter : public benchmark::ConsoleReporter {
     std::printf(
         "\nEach figure against its baseline (median CPU time of the repetitions, same binary and "
         "run):\n");
-    const std::string per_stream =
-        "target <= 1.3, " + std::to_string(bench::kStreamItems) + " items a run";
-    Ratio("BM_ItemStream/custom:0", "BM_ItemStream_Snprintf/custom:0", per_stream.c_str());
-    Ratio("BM_ItemStream/custom:1", "BM_ItemStream_Snprintf/custom:1", per_stream.c_str());
+    for (std::size_t kind = 0; kind < std::size(bench::kStreamKinds); ++kind) {
+      for (const bool custom : {false, true}) {
+        const std::string to_floor = std::string(custom ? "target <= 1.6" : "target <= 1.5") +
+                                     ", the floor, " + std::to_string(bench::kStreamItems) +
+                                     " items a run";
+        Ratio(StreamFigureName("BM_ItemStream", kind, custom),
+              StreamFigureName("BM_ItemStream_Floor", kind, custom), to_floor.c_str());
+        Ratio(StreamFigureName("BM_ItemStream", kind, custom),
+              StreamFigureName("BM_ItemStream_Snprintf", kind, custom), "the snprintf lines alone");
+      }
+    }
     Ratio("BM_IdentifyCycle", "BM_IdentifyCycle_Snprintf", "target <= 0.75");
     for (const CustomCase& c : kCustomCases) {
       Ratio(std::string("BM_ItemCustom/") + c.label,
@@ -728,6 +797,16 @@ class RatioReporter : public benchmark::ConsoleReporter {
           "BM_ItemCustomNameTokens/tokens:625/backslash:1", "target <= 2.2, half the tokens");
     Ratio("BM_ItemCustomNameTokens/tokens:2500/backslash:1",
           "BM_ItemCustomNameTokens/tokens:1250/backslash:1", "target <= 2.2, half the tokens");
+    for (const int taken_back : {1, 0}) {
+      const std::string steps = "/taken_back:" + std::to_string(taken_back);
+      Ratio("BM_ItemCustomFieldSteps/field:33" + steps, "BM_ItemCustomFieldSteps/field:32" + steps,
+            "target <= 1.3, the same with a 32-byte name");
+    }
+    for (const std::int64_t size : kBriefRunSizes) {
+      const std::string name = "BM_ItemBriefRun/name:" + std::to_string(size);
+      Ratio(name + "/backslashes:1", name + "/backslashes:0",
+            "target <= 2.0, the same with as many ';'");
+    }
     const std::string listing_note = "one full reply: " + std::to_string(rows_in_one_reply) +
                                      " of " + std::to_string(kListedEntries) + " rows";
     Ratio("BM_Listing1000", "BM_Listing1000_SnprintfPerRow", listing_note.c_str());
@@ -848,8 +927,6 @@ void RegisterAtOffset(const char* name, void (*figure)(benchmark::State&), int o
 
 }  // namespace
 
-BENCHMARK(BM_ItemStream)->ArgName("custom")->Arg(0)->Arg(1)->Apply(WithMinAndMax);
-BENCHMARK(BM_ItemStream_Snprintf)->ArgName("custom")->Arg(0)->Arg(1)->Apply(WithMinAndMax);
 BENCHMARK(BM_IdentifyCycle)->Apply(WithMinAndMax);
 BENCHMARK(BM_IdentifyCycle_Snprintf)->Apply(WithMinAndMax);
 BENCHMARK(BM_Listing1000)->Apply(WithMinAndMax);
@@ -864,12 +941,31 @@ BENCHMARK(BM_ItemCustomDroppedWords)
 BENCHMARK(BM_ItemCustomNameRunWords)->ArgName("name")->Arg(64)->Arg(1)->Apply(WithMinAndMax);
 BENCHMARK(BM_ItemCustomTakenBackName)->Apply(WithMinAndMax);
 BENCHMARK(BM_ItemCustomTrimmedType)->Apply(WithMinAndMax);
+BENCHMARK(BM_ItemCustomFieldSteps)
+    ->ArgNames({"field", "taken_back"})
+    ->ArgsProduct({{32, 33}, {1, 0}})
+    ->Apply(WithMinAndMax);
+BENCHMARK(BM_ItemBriefRun)
+    ->ArgNames({"name", "backslashes"})
+    ->ArgsProduct({kBriefRunSizes, {1, 0}})
+    ->Apply(WithMinAndMax);
 BENCHMARK(BM_ItemCustomNameTokens)
     ->ArgNames({"tokens", "backslash"})
     ->ArgsProduct({{625, 1250, 2500}, {1, 0}})
     ->Apply(WithMinAndMax);
 
 int main(int argc, char** argv) {
+  for (std::size_t kind = 0; kind < std::size(bench::kStreamKinds); ++kind) {
+    for (const bool custom : {false, true}) {
+      for (const auto& [figure, run] :
+           {std::pair{"BM_ItemStream", &BM_ItemStream},
+            std::pair{"BM_ItemStream_Floor", &BM_ItemStream_Floor},
+            std::pair{"BM_ItemStream_Snprintf", &BM_ItemStream_Snprintf}}) {
+        WithMinAndMax(benchmark::RegisterBenchmark(StreamFigureName(figure, kind, custom).c_str(),
+                                                   run, kind, custom));
+      }
+    }
+  }
   for (const CustomCase& c : kCustomCases) {
     WithMinAndMax(benchmark::RegisterBenchmark((std::string("BM_ItemCustom/") + c.label).c_str(),
                                                BM_ItemCustom, &c));

@@ -6,8 +6,9 @@
 //     system's msvcrt.dll, the C library the DLL calls into;
 //   - ItemBrief of the long items (bench/long_items.h) against msvcrt.dll's
 //     memcpy of the same reply;
-//   - the stream of generated items (bench/item_stream.h), brief only and
-//     with ItemCustom, against MinGW-w64's snprintf of the same replies;
+//   - the streams of generated items (bench/item_stream.h), brief only and
+//     with ItemCustom, against the floor (each setter's args copied, then
+//     MinGW-w64's snprintf of the same replies) and the snprintf alone;
 //   - ItemCustom's dropped words with a 4000-byte and a 64-byte name
 //     against the same format with a 17-byte name, and the name-run words
 //     with 64 ';' against one;
@@ -27,6 +28,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -229,32 +232,42 @@ int main(int argc, char** argv) {
   add_brief("BM_ItemBriefLongest", "target <= 10.0, msvcrt's memcpy of the reply",
             bench::LongestItem(kReplyCapacity), {});
 
-  // The stream: each item's setters and ItemBrief, with or without its
-  // ItemCustom, against one snprintf of each of the same replies.
-  const std::vector<bench::StreamItem> items = bench::ItemStream();
+  // The streams: each item's setters and ItemBrief, with or without its
+  // ItemCustom, against the floor (each setter's args copied into its
+  // field, then MinGW-w64's snprintf of each reply) and against the
+  // snprintf lines alone.
   const auto resolve = [&exports](const std::string& name) {
     return exports.MakeStep(name, "").function;
   };
-  const bench::FlatStream brief_only(items, false, resolve);
-  const bench::FlatStream with_custom(items, true, resolve);
-  for (const bool custom : {false, true}) {
-    const bench::FlatStream& stream = custom ? with_custom : brief_only;
-    const std::string differs = stream.Check(reply, kReplyCapacity);
-    if (!differs.empty()) Fail("the item stream gives other bytes: " + differs);
-    figures.push_back({custom ? "BM_ItemStream/custom:1" : "BM_ItemStream/custom:0",
-                       "target <= 1.3, MinGW-w64's snprintf, 1000 items a call", 5, [] {},
-                       [&stream] {
-                         for (const bench::FlatStream::Call& call : stream.calls()) {
-                           reply[0] = '\0';
-                           call.function(call.args, reply);
-                         }
-                       },
-                       [&stream] {
-                         for (const bench::FlatStream::Line& line : stream.lines()) {
-                           bench::PrintLineBySnprintf(line.format, line.texts, reply,
-                                                      kReplyCapacity);
-                         }
-                       }});
+  std::vector<std::vector<bench::StreamItem>> stream_items;
+  std::vector<std::unique_ptr<bench::FlatStream>> streams;
+  std::vector<std::string> stream_names;
+  stream_items.reserve(std::size(bench::kStreamKinds));
+  for (const bench::StreamKind& kind : bench::kStreamKinds) {
+    stream_items.push_back(bench::ItemStream(kind.mix, kind.seed));
+    for (const bool custom : {false, true}) {
+      streams.push_back(std::make_unique<bench::FlatStream>(stream_items.back(), custom, resolve));
+      const bench::FlatStream& stream = *streams.back();
+      const std::string name = bench::StreamFigureName("BM_ItemStream", kind, custom);
+      const std::string differs = stream.Check(reply, kReplyCapacity);
+      if (!differs.empty()) Fail(name + " gives other bytes: " + differs);
+      const auto calls = [&stream] {
+        for (const bench::FlatStream::Call& call : stream.calls()) {
+          reply[0] = '\0';
+          call.function(call.args, reply);
+        }
+      };
+      figures.push_back({name, custom ? "target <= 1.2, the floor" : "target <= 1.1, the floor", 5,
+                         [] {}, calls,
+                         [&stream] { bench::RunFloor(stream, reply, kReplyCapacity); }});
+      figures.push_back({name, "MinGW-w64's snprintf lines alone", 5, [] {}, calls,
+                         [&stream] {
+                           for (const bench::FlatStream::Line& line : stream.lines()) {
+                             bench::PrintLineBySnprintf(line.format, line.texts, reply,
+                                                        kReplyCapacity);
+                           }
+                         }});
+    }
   }
 
   // The dropped words with a long name against the same with a short one.
@@ -278,6 +291,34 @@ int main(int argc, char** argv) {
        200, [&semicolons_64] { RunAll(semicolons_64); },
        [&name_run_words] { name_run_words.Run(); }, [&name_run_words] { name_run_words.Run(); },
        [&semicolon_1] { RunAll(semicolon_1); }});
+
+  // A name of 33 bytes against one of 32, in words taken back and kept.
+  std::vector<Step> named_33 = exports.MakeSteps(bench::NamedItem(33));
+  std::vector<Step> named_32 = exports.MakeSteps(bench::NamedItem(32));
+  Step kept_words = exports.MakeStep("ItemCustom", bench::KeptWordsFormat());
+  for (Step* format : {&dropped_words, &kept_words}) {
+    figures.push_back({format == &dropped_words ? "BM_ItemCustomFieldSteps/field:33/taken_back:1"
+                                                : "BM_ItemCustomFieldSteps/field:33/taken_back:0",
+                       "target <= 1.3, the same with a 32-byte name", 200,
+                       [&named_33] { RunAll(named_33); }, [format] { format->Run(); },
+                       [format] { format->Run(); }, [&named_32] { RunAll(named_32); }});
+  }
+
+  // ItemBrief of a name of backslashes that the reply's end cuts, against
+  // the same number of ';'.
+  std::vector<std::vector<Step>> run_items;
+  run_items.reserve(4);
+  Step brief = exports.MakeStep("ItemBrief", "say ");
+  for (const std::size_t size : {std::size_t{4094}, std::size_t{8191}}) {
+    run_items.push_back(exports.MakeSteps(bench::NamedItem(size, '\\')));
+    std::vector<Step>& backslashes = run_items.back();
+    run_items.push_back(exports.MakeSteps(bench::NamedItem(size, ';')));
+    std::vector<Step>& semicolons = run_items.back();
+    figures.push_back({"BM_ItemBriefRun/name:" + std::to_string(size) + "/backslashes:1",
+                       "target <= 2.0, the same with as many ';'", 2000,
+                       [&backslashes] { RunAll(backslashes); }, [&brief] { brief.Run(); },
+                       [&brief] { brief.Run(); }, [&semicolons] { RunAll(semicolons); }});
+  }
 
   // A long field that ItemCustom drops or trims, against memcpy of it.
   const std::string long_name(bench::kLongFieldSize, 'n');

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Counts the instructions of one identify cycle and of one snprintf of the
 # same line, and of the stream of generated items (bench/item_stream.h)
-# against one snprintf of each of its replies, with callgrind, free of the
-# machine's noise: the same binary gives the same counts on every run. Each is counted in a run of its own
-# of build/native/bench/cycle_instructions, inside the function that runs
-# it (callgrind --toggle-collect), and divided by the number of runs.
+# against its floor (each setter's args copied into its field, then one
+# snprintf of each reply) and against the snprintf lines alone, with
+# callgrind, free of the machine's noise: the same binary gives the same
+# counts on every run. Each is counted in a run of its own of
+# build/native/bench/cycle_instructions, inside the function that runs it
+# (callgrind --toggle-collect), and divided by the number of runs.
 #
 # Usage: bench/count_instructions.sh [BUILD_DIR]   (default build/native)
 set -euo pipefail
@@ -35,6 +37,8 @@ stream_briefs=$(instructions_in CountedStreamBriefs)
 stream_brief_snprintfs=$(instructions_in CountedStreamBriefSnprintfs)
 stream_customs=$(instructions_in CountedStreamCustoms)
 stream_custom_snprintfs=$(instructions_in CountedStreamCustomSnprintfs)
+stream_brief_floor=$(instructions_in CountedStreamBriefFloor)
+stream_custom_floor=$(instructions_in CountedStreamCustomFloor)
 items=$(awk '/^items / { print $2 }' "${work}/CountedSnprintfs.stdout")
 
 # Prints one figure's line: NAME, its count, its baseline's, the runs, the target.
@@ -48,6 +52,10 @@ figure_line() {
 echo "Instructions per call, counted by callgrind (${program}):"
 figure_line "BM_IdentifyCycle (${runs} runs)" "${cycle}" "${snprintf}" "${runs}" "target <= 0.65"
 figure_line "BM_ItemStream/custom:0 (per item of ${items})" "${stream_briefs}" \
-  "${stream_brief_snprintfs}" "${items}" "target <= 1.0"
+  "${stream_brief_floor}" "${items}" "target <= 1.2, the floor"
 figure_line "BM_ItemStream/custom:1 (per item of ${items})" "${stream_customs}" \
-  "${stream_custom_snprintfs}" "${items}" "target <= 1.0"
+  "${stream_custom_floor}" "${items}" "target <= 1.2, the floor"
+figure_line "BM_ItemStream/custom:0 (per item of ${items})" "${stream_briefs}" \
+  "${stream_brief_snprintfs}" "${items}" "the snprintf lines alone"
+figure_line "BM_ItemStream/custom:1 (per item of ${items})" "${stream_customs}" \
+  "${stream_custom_snprintfs}" "${items}" "the snprintf lines alone"

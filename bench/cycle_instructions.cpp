@@ -79,6 +79,14 @@ COUNTED_APART int CountedStreamCustomSnprintfs(const bench::FlatStream& stream) 
   return PrintStream(stream);
 }
 
+COUNTED_APART void CountedStreamBriefFloor(const bench::FlatStream& stream) {
+  bench::RunFloor(stream, reply, kReplyCapacity);
+}
+
+COUNTED_APART void CountedStreamCustomFloor(const bench::FlatStream& stream) {
+  bench::RunFloor(stream, reply, kReplyCapacity);
+}
+
 }  // namespace
 
 int main() {
@@ -117,6 +125,8 @@ int main() {
   }
   CountedStreamBriefs(brief_only);
   CountedStreamCustoms(with_custom);
+  CountedStreamBriefFloor(brief_only);
+  CountedStreamCustomFloor(with_custom);
   if (CountedStreamBriefSnprintfs(brief_only) <= 0 ||
       CountedStreamCustomSnprintfs(with_custom) <= 0) {
     return 1;

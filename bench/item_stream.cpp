@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 #include <string_view>
 #include <utility>
@@ -100,20 +101,42 @@ std::string Number(std::size_t from, std::size_t to, Random& random) {
   return std::to_string(from + random.Below(to - from + 1));
 }
 
-// A name of 5 to 80 bytes, whole words.
-std::string Name(Random& random) {
-  const std::size_t target = 5 + random.Below(76);
+// The least and the most bytes of a name in `mix`.
+std::pair<std::size_t, std::size_t> NameBytes(StreamMix mix) {
+  switch (mix) {
+    case StreamMix::kShortNames:
+      return {3, 16};
+    case StreamMix::kLongNames:
+      return {200, 2000};
+    default:
+      return {5, 80};
+  }
+}
+
+// A name of whole words, as long as `mix` has them.
+std::string Name(StreamMix mix, Random& random) {
+  const auto [least, most] = NameBytes(mix);
+  const std::size_t target = least + random.Below(most - least + 1);
   std::string name;
   for (;;) {
     const bool special = random.Below(8) == 0;
     const std::string word = special ? random.Pick(kSpecialNameWords) : random.Pick(kNameWords);
     const std::string longer = name.empty() ? word : name + " " + word;
-    if (longer.size() > 80) break;
+    if (longer.size() > most) break;
     name = longer;
     if (name.size() >= target) break;
   }
-  while (name.size() < 5) name += "!";
+  while (name.size() < least) name += "!";
   return name;
+}
+
+// Whether the next word of an affect or a word list is a table key: half of
+// them, or none or all in the mixes that say so.
+bool TableHit(StreamMix mix, Random& random) {
+  const bool half = random.Half();
+  if (mix == StreamMix::kNoTableHits) return false;
+  if (mix == StreamMix::kEveryWordAHit) return true;
+  return half;
 }
 
 // A word list and what the setter stores for it: half the words table
@@ -121,12 +144,12 @@ std::string Name(Random& random) {
 // leaves out.
 std::pair<std::string, std::string> WordList(const KeyAndAbbr* keys, std::size_t key_count,
                                              const char* const* others, std::size_t other_count,
-                                             Random& random) {
+                                             StreamMix mix, Random& random) {
   std::string args, stored;
   const std::size_t words = random.Below(15);
   for (std::size_t i = 0; i < words; ++i) {
     std::string_view word, kept;
-    if (random.Half()) {
+    if (TableHit(mix, random)) {
       const KeyAndAbbr& key = keys[random.Below(key_count)];
       word = key.key;
       kept = key.abbr;
@@ -140,7 +163,7 @@ std::pair<std::string, std::string> WordList(const KeyAndAbbr* keys, std::size_t
   return {args, stored};
 }
 
-StreamItem Item(Random& random) {
+StreamItem Item(StreamMix mix, Random& random) {
   StreamItem item;
   test_support::ModelFields f;
   std::vector<NamedCall>& calls = item.setters;
@@ -149,7 +172,7 @@ StreamItem Item(Random& random) {
     calls.push_back({setter, text});
     f[letter] = text;
   };
-  set("ItemName", 'n', Name(random));
+  set("ItemName", 'n', Name(mix, random));
   if (random.Below(4) != 0) set("ItemLevel", 'l', Number(1, 50, random));
   if (random.Below(4) != 0) {
     const std::string locations = random.Pick(kLocations);
@@ -169,7 +192,7 @@ StreamItem Item(Random& random) {
   const std::size_t affects = random.Below(11);
   for (std::size_t i = 0; i < affects; ++i) {
     std::string name, stored;
-    if (random.Half()) {
+    if (TableHit(mix, random)) {
       const KeyAndAbbr& key = random.Pick(kAffectKeys);
       name = key.key;
       stored = key.abbr;
@@ -188,9 +211,9 @@ StreamItem Item(Random& random) {
     const bool attributes = letter == 'a';
     auto [args, stored] = attributes
                               ? WordList(kAttributeKeys, std::size(kAttributeKeys),
-                                         kOtherAttributes, std::size(kOtherAttributes), random)
+                                         kOtherAttributes, std::size(kOtherAttributes), mix, random)
                               : WordList(kEffectKeys, std::size(kEffectKeys), kOtherEffects,
-                                         std::size(kOtherEffects), random);
+                                         std::size(kOtherEffects), mix, random);
     if (args.empty()) continue;
     calls.push_back({setter, args});
     f[letter] = stored;
@@ -222,12 +245,17 @@ StreamItem Item(Random& random) {
 
 }  // namespace
 
-std::vector<StreamItem> ItemStream(std::size_t count, std::uint32_t seed) {
+std::vector<StreamItem> ItemStream(StreamMix mix, std::uint32_t seed, std::size_t count) {
   Random random(seed);
   std::vector<StreamItem> items;
   items.reserve(count);
-  for (std::size_t i = 0; i < count; ++i) items.push_back(Item(random));
+  for (std::size_t i = 0; i < count; ++i) items.push_back(Item(mix, random));
   return items;
+}
+
+std::string StreamFigureName(const char* figure, const StreamKind& kind, bool custom) {
+  const std::string label = *kind.label == '\0' ? "" : std::string(kind.label) + "/";
+  return std::string(figure) + "/" + label + "custom:" + (custom ? "1" : "0");
 }
 
 int PrintLineBySnprintf(const char* format, const char* const* texts, char* reply,
@@ -244,11 +272,12 @@ FlatStream::FlatStream(const std::vector<StreamItem>& items, bool custom, const 
   struct Pending {
     host_plugin::ExportFunction* function;
     std::size_t args;
-    const std::string* reply;
+    const std::string* reply;  // nullptr for a setter
+    const std::string* export_name;
   };
   std::vector<Pending> pending;
   const auto add_call = [&](const NamedCall& call, const std::string* reply) {
-    pending.push_back({resolve(call.export_name), args_.size(), reply});
+    pending.push_back({resolve(call.export_name), args_.size(), reply, &call.export_name});
     args_.insert(args_.end(), call.args.begin(), call.args.end());
     args_.push_back('\0');
   };
@@ -286,6 +315,28 @@ FlatStream::FlatStream(const std::vector<StreamItem>& items, bool custom, const 
   texts_.insert(texts_.end(), kMostLineTexts, empty);
   for (const auto& [format, first_text] : line_offsets) {
     lines_.push_back({line_bytes_.data() + format, texts_.data() + first_text});
+  }
+  // An args text is at most one byte less than the reply's capacity.
+  constexpr std::size_t kFieldBufferBytes = 8192;
+  std::size_t next_line = 0;
+  for (std::size_t i = 0; i < pending.size(); ++i) {
+    if (pending[i].reply != nullptr) {
+      floor_.push_back({nullptr, nullptr, &lines_[next_line++]});
+      continue;
+    }
+    std::vector<char>& field = field_buffers_[*pending[i].export_name];
+    field.resize(kFieldBufferBytes);
+    floor_.push_back({calls_[i].args, field.data(), nullptr});
+  }
+}
+
+void RunFloor(const FlatStream& stream, char* reply, std::size_t capacity) {
+  for (const FlatStream::FloorStep& step : stream.floor()) {
+    if (step.line == nullptr) {
+      std::memcpy(step.field, step.args, std::strlen(step.args) + 1);
+    } else {
+      PrintLineBySnprintf(step.line->format, step.line->texts, reply, capacity);
+    }
   }
 }
 

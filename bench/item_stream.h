@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -41,16 +42,44 @@ struct StreamItem {
 
 inline constexpr std::size_t kStreamItems = 1000;
 inline constexpr std::uint32_t kStreamSeed = 20261226;
+// Another seed, for the same mix on other items.
+inline constexpr std::uint32_t kOtherStreamSeed = 7;
 
-// The stream: `count` items from `seed`. Names of 5 to 80 bytes from
-// game-like words, some with bytes the host-safe form escapes; 0 to 10
-// ItemAffect calls, half of their names in the affects table; attribute
-// and effect lists of 0 to 14 words, half of them table keys; level,
-// locations, AC, dice and condition each present or not; the type, value,
-// weight, spells and charges that the guide's ItemCustom formats show; one
-// of those formats each.
-std::vector<StreamItem> ItemStream(std::size_t count = kStreamItems,
-                                   std::uint32_t seed = kStreamSeed);
+// What a stream's items hold. kGame: names of 5 to 80 bytes from game-like
+// words, some with bytes the host-safe form escapes; 0 to 10 ItemAffect
+// calls, half of their names in the affects table; attribute and effect
+// lists of 0 to 14 words, half of them table keys; level, locations, AC,
+// dice and condition each present or not; the type, value, weight, spells
+// and charges that the guide's ItemCustom formats show; one of those
+// formats each. The others change one thing: names of 3 to 16 bytes, or of
+// 200 to 2000; no affect or word in a table, or every one.
+enum class StreamMix { kGame, kShortNames, kLongNames, kNoTableHits, kEveryWordAHit };
+
+// The streams that the figures time: the project's stream first, then the
+// same mix from another seed and each other mix. `label` names the
+// stream's figures: BM_ItemStream/custom:N for the first, and
+// BM_ItemStream/LABEL/custom:N for the others.
+struct StreamKind {
+  StreamMix mix;
+  std::uint32_t seed;
+  const char* label;
+};
+inline constexpr StreamKind kStreamKinds[] = {
+    {StreamMix::kGame, kStreamSeed, ""},
+    {StreamMix::kGame, kOtherStreamSeed, "game_seed_7"},
+    {StreamMix::kShortNames, kStreamSeed, "short_names"},
+    {StreamMix::kLongNames, kStreamSeed, "long_names"},
+    {StreamMix::kNoTableHits, kStreamSeed, "no_table_hits"},
+    {StreamMix::kEveryWordAHit, kStreamSeed, "every_word_a_hit"}};
+
+// The name of a stream figure: `figure` ("BM_ItemStream" and so on), the
+// kind's label, and whether the stream has ItemCustom.
+std::string StreamFigureName(const char* figure, const StreamKind& kind, bool custom);
+
+// The stream: `count` items of `mix` from `seed`.
+std::vector<StreamItem> ItemStream(StreamMix mix = StreamMix::kGame,
+                                   std::uint32_t seed = kStreamSeed,
+                                   std::size_t count = kStreamItems);
 
 // Writes a line into `reply` (room for `capacity` bytes) with one call of
 // `print`, a function of snprintf's shape: `format` with the first
@@ -83,6 +112,13 @@ class FlatStream {
     const char* format;
     const char* const* texts;  // kMostLineTexts of them, those past the line's ""
   };
+  // A step of the floor: a setter's args copied into its field's buffer
+  // (`line` is nullptr), or the line of an ID string's reply.
+  struct FloorStep {
+    const char* args;
+    char* field;
+    const Line* line;
+  };
   using Resolve = std::function<host_plugin::ExportFunction*(const std::string& export_name)>;
 
   // `resolve` gives the export of a name.
@@ -92,6 +128,11 @@ class FlatStream {
 
   const std::vector<Call>& calls() const { return calls_; }
   const std::vector<Line>& lines() const { return lines_; }
+  // The floor of the calls: in call order, each setter's args copied into
+  // a buffer of its own export's field, each ID string's reply printed from
+  // its line. The least that any plug-in does: it has to read each argument
+  // and keep it, and to write each reply.
+  const std::vector<FloorStep>& floor() const { return floor_; }
 
   // Makes every call and prints every line with snprintf into `reply`,
   // checking each ItemBrief and ItemCustom reply and each line against the
@@ -104,10 +145,16 @@ class FlatStream {
   std::vector<const char*> texts_;
   std::vector<Call> calls_;
   std::vector<Line> lines_;
+  std::vector<FloorStep> floor_;
+  std::map<std::string, std::vector<char>> field_buffers_;
   // The model's reply after each call (nullptr for a setter) and line.
   std::vector<const std::string*> call_replies_;
   std::vector<const std::string*> line_texts_;
 };
+
+// Runs the floor of `stream` once, each line printed by
+// PrintLineBySnprintf into `reply`.
+void RunFloor(const FlatStream& stream, char* reply, std::size_t capacity);
 
 }  // namespace bench
 

@@ -58,6 +58,12 @@ std::string DroppedWordsFormat() {
   return format;
 }
 
+std::string KeptWordsFormat() {
+  std::string format;
+  while (format.size() + 4 <= kFormatSize) format += "%n, ";
+  return format;
+}
+
 std::string NameRunWordsFormat() {
   std::string word;
   for (int i = 0; i < 38; ++i) word += "%n";

@@ -41,6 +41,9 @@ std::vector<NamedCall> NamedItem(std::size_t name_size, char byte = 'n');
 // by its empty %s, whatever the name holds.
 std::string DroppedWordsFormat();
 
+// "%n " repeated to 8 KiB: every word is kept, up to the output limit.
+std::string KeptWordsFormat();
+
 // "%n" 38 times then "%s ", repeated to 8 KiB: each word is taken back
 // too, after 38 copies of the name.
 std::string NameRunWordsFormat();
