@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace test_support {
@@ -14,12 +15,12 @@ struct Corruption {
   std::string what;  // the field or range changed, and to what
   std::uint64_t offset;
   std::string bytes;
-  // The change moves the start-up code that the loader runs (a DLL's entry
-  // point) to another place in the module's code: what runs then is the
-  // module's own code at an arbitrary instruction, which may write anywhere
-  // in the process, the system's own records of it among them, and end it
-  // in ways no report can follow.
-  bool moves_start_code = false;
+  // The change makes the module run code other than its own: it moves the
+  // start-up code that the loader runs (a DLL's entry point) to another
+  // place in the module's code, or overwrites bytes of the code. What runs
+  // then may write anywhere in the process, the system's own records of it
+  // among them, and end it in ways no report can follow.
+  bool runs_other_code = false;
 };
 
 // `module` with `corruption` made in it.
@@ -41,6 +42,10 @@ struct ModuleField {
 // section table, and export, import, relocation and thread-local storage
 // tables. One file per format; the build picks the platform's.
 std::vector<ModuleField> FieldsOf(const std::string& module);
+
+// The ranges of the file, [first, second), that the module's code is
+// mapped from.
+std::vector<std::pair<std::uint64_t, std::uint64_t>> CodeRangesOf(const std::string& module);
 
 // Each field of FieldsOf set, one at a time, to each of a few values at its
 // bounds (0, all ones, the largest positive, one more and a page more than

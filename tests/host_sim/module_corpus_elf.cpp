@@ -43,9 +43,10 @@ class FieldList {
 
   // `count` records of `size` bytes from the image's `address`, each with
   // its fields at the offsets and sizes of `layout`.
-  void AddRecords(const std::string& table, std::optional<std::uint64_t> address,
-                  std::size_t count, std::size_t size,
-                  const std::vector<std::pair<const char*, std::pair<unsigned, unsigned>>>& layout) {
+  void AddRecords(
+      const std::string& table, std::optional<std::uint64_t> address, std::size_t count,
+      std::size_t size,
+      const std::vector<std::pair<const char*, std::pair<unsigned, unsigned>>>& layout) {
     if (!address) return;
     const std::optional<std::uint64_t> offset = OffsetOf(*address);
     if (!offset) return;
@@ -121,30 +122,49 @@ std::vector<ModuleField> FieldsOf(const std::string& module) {
       const std::uint64_t at = *offset + i * sizeof(Elf64_Dyn);
       const std::optional<Elf64_Dyn> entry = Read<Elf64_Dyn>(module, at);
       if (!entry || entry->d_tag == DT_NULL) break;
-      const std::string name = "dynamic[" + std::to_string(i) + "] (tag " +
-                               std::to_string(entry->d_tag) + ")";
+      const std::string name =
+          "dynamic[" + std::to_string(i) + "] (tag " + std::to_string(entry->d_tag) + ")";
       list.Add(name + ".d_tag", at, 8);
       list.Add(name + ".d_val", at + 8, 8);
       const std::uint64_t value = entry->d_un.d_val;
       switch (entry->d_tag) {
-        case DT_SYMTAB: symtab = value; break;
-        case DT_GNU_HASH: gnu_hash = value; break;
-        case DT_VERSYM: versym = value; break;
-        case DT_VERNEED: verneed = value; break;
-        case DT_RELA: rela = value; break;
-        case DT_RELASZ: rela_size = value; break;
-        case DT_JMPREL: jmprel = value; break;
-        case DT_PLTRELSZ: jmprel_size = value; break;
-        default: break;
+        case DT_SYMTAB:
+          symtab = value;
+          break;
+        case DT_GNU_HASH:
+          gnu_hash = value;
+          break;
+        case DT_VERSYM:
+          versym = value;
+          break;
+        case DT_VERNEED:
+          verneed = value;
+          break;
+        case DT_RELA:
+          rela = value;
+          break;
+        case DT_RELASZ:
+          rela_size = value;
+          break;
+        case DT_JMPREL:
+          jmprel = value;
+          break;
+        case DT_PLTRELSZ:
+          jmprel_size = value;
+          break;
+        default:
+          break;
       }
     }
   }
   const std::vector<std::pair<const char*, std::pair<unsigned, unsigned>>> kSymbol = {
-      {"st_name", {0, 4}}, {"st_info", {4, 1}},  {"st_other", {5, 1}},
+      {"st_name", {0, 4}},  {"st_info", {4, 1}},  {"st_other", {5, 1}},
       {"st_shndx", {6, 2}}, {"st_value", {8, 8}}, {"st_size", {16, 8}}};
   list.AddRecords("dynsym", symtab, 10, sizeof(Elf64_Sym), kSymbol);
   list.AddRecords("gnu_hash", gnu_hash, 1, 16,
-                  {{"nbuckets", {0, 4}}, {"symoffset", {4, 4}}, {"bloom_size", {8, 4}},
+                  {{"nbuckets", {0, 4}},
+                   {"symoffset", {4, 4}},
+                   {"bloom_size", {8, 4}},
                    {"bloom_shift", {12, 4}}});
   if (gnu_hash) {
     const std::optional<std::uint64_t> offset = list.OffsetOf(*gnu_hash);
@@ -162,24 +182,42 @@ std::vector<ModuleField> FieldsOf(const std::string& module) {
   }
   list.AddRecords("versym", versym, 6, 2, {{"version", {0, 2}}});
   list.AddRecords("verneed", verneed, 1, sizeof(Elf64_Verneed),
-                  {{"vn_version", {0, 2}}, {"vn_cnt", {2, 2}}, {"vn_file", {4, 4}},
-                   {"vn_aux", {8, 4}}, {"vn_next", {12, 4}}});
+                  {{"vn_version", {0, 2}},
+                   {"vn_cnt", {2, 2}},
+                   {"vn_file", {4, 4}},
+                   {"vn_aux", {8, 4}},
+                   {"vn_next", {12, 4}}});
   if (verneed) {
-    list.AddRecords("vernaux", *verneed + sizeof(Elf64_Verneed), 2, sizeof(Elf64_Vernaux),
-                    {{"vna_hash", {0, 4}}, {"vna_other", {6, 2}}, {"vna_name", {8, 4}},
-                     {"vna_next", {12, 4}}});
+    list.AddRecords(
+        "vernaux", *verneed + sizeof(Elf64_Verneed), 2, sizeof(Elf64_Vernaux),
+        {{"vna_hash", {0, 4}}, {"vna_other", {6, 2}}, {"vna_name", {8, 4}}, {"vna_next", {12, 4}}});
   }
   const std::vector<std::pair<const char*, std::pair<unsigned, unsigned>>> kRela = {
       {"r_offset", {0, 8}}, {"r_info", {8, 8}}, {"r_addend", {16, 8}}};
   list.AddRecords("rela", rela, std::min<std::uint64_t>(rela_size / sizeof(Elf64_Rela), 3),
                   sizeof(Elf64_Rela), kRela);
   if (rela && rela_size >= 3 * sizeof(Elf64_Rela)) {
-    list.AddRecords("rela(last)", *rela + rela_size - 3 * sizeof(Elf64_Rela), 3,
-                    sizeof(Elf64_Rela), kRela);
+    list.AddRecords("rela(last)", *rela + rela_size - 3 * sizeof(Elf64_Rela), 3, sizeof(Elf64_Rela),
+                    kRela);
   }
   list.AddRecords("jmprel", jmprel, std::min<std::uint64_t>(jmprel_size / sizeof(Elf64_Rela), 3),
                   sizeof(Elf64_Rela), kRela);
   return list.fields_;
+}
+
+std::vector<std::pair<std::uint64_t, std::uint64_t>> CodeRangesOf(const std::string& module) {
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> ranges;
+  const std::optional<Elf64_Ehdr> header = Read<Elf64_Ehdr>(module, 0);
+  if (!header) return ranges;
+  for (std::uint64_t i = 0; i < header->e_phnum; ++i) {
+    const std::optional<Elf64_Phdr> ph =
+        Read<Elf64_Phdr>(module, header->e_phoff + i * sizeof(Elf64_Phdr));
+    if (!ph) break;
+    if (ph->p_type == PT_LOAD && (ph->p_flags & PF_X) != 0) {
+      ranges.push_back({ph->p_offset, ph->p_offset + ph->p_filesz});
+    }
+  }
+  return ranges;
 }
 
 }  // namespace test_support

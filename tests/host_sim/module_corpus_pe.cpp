@@ -40,9 +40,10 @@ class FieldList {
 
   // `count` records of `size` bytes from the image's `rva`, each with its
   // fields at the offsets and sizes of `layout`.
-  void AddRecords(const std::string& table, std::optional<std::uint64_t> rva, std::size_t count,
-                  std::size_t size,
-                  const std::vector<std::pair<const char*, std::pair<unsigned, unsigned>>>& layout) {
+  void AddRecords(
+      const std::string& table, std::optional<std::uint64_t> rva, std::size_t count,
+      std::size_t size,
+      const std::vector<std::pair<const char*, std::pair<unsigned, unsigned>>>& layout) {
     if (!rva) return;
     const std::optional<std::uint64_t> offset = OffsetOf(*rva);
     if (!offset) return;
@@ -124,9 +125,13 @@ std::vector<ModuleField> FieldsOf(const std::string& module) {
 
   const std::optional<std::uint64_t> exports = directory(IMAGE_DIRECTORY_ENTRY_EXPORT);
   list.AddRecords("exports", exports, 1, sizeof(IMAGE_EXPORT_DIRECTORY),
-                  {{"Name", {12, 4}}, {"Base", {16, 4}}, {"NumberOfFunctions", {20, 4}},
-                   {"NumberOfNames", {24, 4}}, {"AddressOfFunctions", {28, 4}},
-                   {"AddressOfNames", {32, 4}}, {"AddressOfNameOrdinals", {36, 4}}});
+                  {{"Name", {12, 4}},
+                   {"Base", {16, 4}},
+                   {"NumberOfFunctions", {20, 4}},
+                   {"NumberOfNames", {24, 4}},
+                   {"AddressOfFunctions", {28, 4}},
+                   {"AddressOfNames", {32, 4}},
+                   {"AddressOfNameOrdinals", {36, 4}}});
   if (exports) {
     const std::optional<std::uint64_t> offset = list.OffsetOf(*exports);
     const std::optional<IMAGE_EXPORT_DIRECTORY> e =
@@ -147,22 +152,48 @@ std::vector<ModuleField> FieldsOf(const std::string& module) {
       const std::optional<IMAGE_IMPORT_DESCRIPTOR> import =
           offset ? Read<IMAGE_IMPORT_DESCRIPTOR>(module, *offset) : std::nullopt;
       if (!import || import->Name == 0) break;
-      list.AddRecords("imports[" + std::to_string(i) + "].thunks", import->OriginalFirstThunk, 3,
-                      4, {{"rva", {0, 4}}});
+      list.AddRecords("imports[" + std::to_string(i) + "].thunks", import->OriginalFirstThunk, 3, 4,
+                      {{"rva", {0, 4}}});
     }
   }
   const std::optional<std::uint64_t> relocations = directory(IMAGE_DIRECTORY_ENTRY_BASERELOC);
   list.AddRecords("relocations", relocations, 1, 8,
-                  {{"VirtualAddress", {0, 4}}, {"SizeOfBlock", {4, 4}}, {"fixup[0]", {8, 2}},
+                  {{"VirtualAddress", {0, 4}},
+                   {"SizeOfBlock", {4, 4}},
+                   {"fixup[0]", {8, 2}},
                    {"fixup[1]", {10, 2}}});
   list.AddRecords("tls", directory(IMAGE_DIRECTORY_ENTRY_TLS), 1, sizeof(IMAGE_TLS_DIRECTORY32),
-                  {{"StartAddressOfRawData", {0, 4}}, {"EndAddressOfRawData", {4, 4}},
-                   {"AddressOfIndex", {8, 4}}, {"AddressOfCallBacks", {12, 4}}});
-  list.AddRecords("load_config", directory(IMAGE_DIRECTORY_ENTRY_LOAD_CONFIG), 1,
-                  sizeof(IMAGE_LOAD_CONFIG_DIRECTORY32),
-                  {{"Size", {0, 4}},
-                   {"SecurityCookie", {offsetof(IMAGE_LOAD_CONFIG_DIRECTORY32, SecurityCookie), 4}}});
+                  {{"StartAddressOfRawData", {0, 4}},
+                   {"EndAddressOfRawData", {4, 4}},
+                   {"AddressOfIndex", {8, 4}},
+                   {"AddressOfCallBacks", {12, 4}}});
+  list.AddRecords(
+      "load_config", directory(IMAGE_DIRECTORY_ENTRY_LOAD_CONFIG), 1,
+      sizeof(IMAGE_LOAD_CONFIG_DIRECTORY32),
+      {{"Size", {0, 4}},
+       {"SecurityCookie", {offsetof(IMAGE_LOAD_CONFIG_DIRECTORY32, SecurityCookie), 4}}});
   return list.fields_;
+}
+
+std::vector<std::pair<std::uint64_t, std::uint64_t>> CodeRangesOf(const std::string& module) {
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> ranges;
+  const std::optional<IMAGE_DOS_HEADER> dos = Read<IMAGE_DOS_HEADER>(module, 0);
+  if (!dos) return ranges;
+  const std::uint64_t nt = static_cast<std::uint32_t>(dos->e_lfanew);
+  const std::optional<IMAGE_NT_HEADERS32> headers = Read<IMAGE_NT_HEADERS32>(module, nt);
+  if (!headers) return ranges;
+  const std::uint64_t table =
+      nt + 4 + sizeof(IMAGE_FILE_HEADER) + headers->FileHeader.SizeOfOptionalHeader;
+  for (WORD i = 0; i < headers->FileHeader.NumberOfSections; ++i) {
+    const std::optional<IMAGE_SECTION_HEADER> section =
+        Read<IMAGE_SECTION_HEADER>(module, table + i * sizeof(IMAGE_SECTION_HEADER));
+    if (!section) break;
+    if ((section->Characteristics & IMAGE_SCN_MEM_EXECUTE) != 0) {
+      ranges.push_back({section->PointerToRawData,
+                        std::uint64_t{section->PointerToRawData} + section->SizeOfRawData});
+    }
+  }
+  return ranges;
 }
 
 }  // namespace test_support

@@ -87,7 +87,7 @@ TEST(ModuleCorpusTest, EveryCorruptedModuleIsRefusedOrReportedWithAStatusOfPlugi
           folder);
       const auto took = std::chrono::steady_clock::now() - start;
       EXPECT_LT(took, std::chrono::seconds(kBoundSeconds + 10)) << what;
-      if (c.moves_start_code) continue;
+      if (c.runs_other_code) continue;
       ASSERT_TRUE(run.status == 0 || run.status == 1 || run.status == 3 || run.status == 4)
           << what << ": status " << run.status << "\n"
           << run.err;
