@@ -380,18 +380,22 @@ struct Written {
   bool complete;
 };
 
-// WriteHostSafe for every text that WriteShortAsIs leaves: out of line, as
-// its chunks and loops would crowd each caller's registers, and with the
+// WriteHostSafe for a text shorter than a chunk that WriteShortAsIs
+// leaves: one byte at a time, out of line and apart from the chunks' code,
+// whose registers it does not need to save.
+[[gnu::noinline]] inline Written WriteByBytes(std::string_view text, char* out, const char* limit) {
+  const bool complete = reference::WriteHostSafe(text, out, limit);
+  return {out, complete};
+}
+
+// WriteHostSafe for every text of a chunk or more that WriteShortAsIs
+// leaves: out of line, as its chunks and loops would crowd each caller's
+// registers, and with the
 // place passed and returned by value, so that a caller's own place is never
 // in memory where each byte it writes could be taken to change it.
 [[gnu::noinline]] inline Written WriteHostSafeByChunks(std::string_view text, char* out,
                                                        const char* limit) {
   const std::size_t size = text.size();
-  // Fewer bytes than a chunk go one at a time.
-  if (size < 16) {
-    const bool complete = reference::WriteHostSafe(text, out, limit);
-    return {out, complete};
-  }
   if (size > 2 * kShortTextBytes && size <= kMediumTextBytes && WriteMediumAsIs(text, out, limit)) {
     return {out, true};
   }
@@ -411,9 +415,12 @@ struct Written {
 
 }  // namespace chunks
 
-inline bool WriteHostSafe(std::string_view text, char*& out, const char* limit) {
+[[gnu::always_inline]] inline bool WriteHostSafe(std::string_view text, char*& out,
+                                                 const char* limit) {
   if (chunks::WriteShortAsIs(text, out, limit)) return true;
-  const chunks::Written written = chunks::WriteHostSafeByChunks(text, out, limit);
+  const chunks::Written written = text.size() < 16
+                                      ? chunks::WriteByBytes(text, out, limit)
+                                      : chunks::WriteHostSafeByChunks(text, out, limit);
   out = written.end;
   return written.complete;
 }
