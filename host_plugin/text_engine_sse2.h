@@ -390,9 +390,9 @@ struct Written {
 
 // WriteHostSafe for every text of a chunk or more that WriteShortAsIs
 // leaves: out of line, as its chunks and loops would crowd each caller's
-// registers, and with the
-// place passed and returned by value, so that a caller's own place is never
-// in memory where each byte it writes could be taken to change it.
+// registers, and with the place passed and returned by value, so that a
+// caller's own place is never in memory where each byte it writes could be
+// taken to change it.
 [[gnu::noinline]] inline Written WriteHostSafeByChunks(std::string_view text, char* out,
                                                        const char* limit) {
   const std::size_t size = text.size();

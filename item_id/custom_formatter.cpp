@@ -40,6 +40,10 @@ using host_plugin::ReplyWriter;
 // costs less than looking ahead for what its word keeps.
 constexpr std::size_t kLongFieldBytes = 32;
 
+// The bytes after a long field's token that are looked at for a space
+// before the look ahead: the punctuation of a format, as in "%n, ".
+constexpr std::size_t kShortLiteralBytes = 4;
+
 // The field of each token letter by its byte, -1 for a byte that is none.
 constexpr auto kFieldOfLetter = [] {
   std::array<int, 256> fields{};
@@ -63,10 +67,6 @@ struct FieldForm {
 // such a field the format is looked at ahead, up to the end of the word,
 // and when the word is sure to be taken back, the steps up to the empty
 // token are not written at all.
-// The bytes after a long field's token that are looked at for a space
-// before the look ahead: the punctuation of a format, as in "%n, ".
-constexpr std::size_t kShortLiteralBytes = 4;
-
 class CustomFormatter {
  public:
   CustomFormatter(const IdState& state, std::string_view format, ReplyWriter& out)
