@@ -131,7 +131,8 @@ std::string Name(StreamMix mix, Random& random) {
 }
 
 // Whether the next word of an affect or a word list is a table key: half of
-// them, or none or all in the mixes that say so.
+// them, or none or all in the mixes that say so. The draw is made in every
+// mix, so that the other draws, and the project's stream, stay as they were.
 bool TableHit(StreamMix mix, Random& random) {
   const bool half = random.Half();
   if (mix == StreamMix::kNoTableHits) return false;
