@@ -345,33 +345,35 @@ namespace chunks {
 // The most bytes of a text that WriteMediumAsIs writes.
 inline constexpr std::size_t kMediumTextBytes = 64;
 
-// Writes `text`, 33 to 64 bytes, at `out` as it is iff its form is itself,
-// its 64 bytes from the first lie in one page and it fits before `limit`,
-// and returns whether it did: a field a little longer than the short ones
-// costs a chunk more, not the general path. The chunks are tested in one
-// mask, then stored whole where there is room.
-inline bool WriteMediumAsIs(std::string_view text, char*& out, const char* limit) {
+// Writes `text`, 33 to 64 bytes, at `out` as it is iff its form is itself
+// and it fits before `limit`, and returns the end of what it wrote, or
+// nullptr where it wrote nothing: a field a little longer than the short
+// ones costs a chunk or two more, not the general path. It reads and
+// stores the chunks at its start and the one that ends it (and the one
+// between them past 48 bytes), which overlap but never pass the text.
+[[gnu::always_inline]] inline char* WriteMediumAsIs(std::string_view text, char* out,
+                                                    const char* limit) {
   const std::size_t size = text.size();
-  const char* const bytes = Unbounded(text.data());
-  const auto at = reinterpret_cast<std::uintptr_t>(bytes);
-  if ((at & (kPageBytes - 1)) > kPageBytes - kMediumTextBytes || !CanBeginAsIs(bytes[0]) ||
-      static_cast<std::size_t>(limit - out) < size) {
-    return false;
+  const char* const bytes = text.data();
+  if (!CanBeginAsIs(bytes[0]) || static_cast<std::size_t>(limit - out) < size) return nullptr;
+  const __m128i head = Load(bytes), second = Load(bytes + 16);
+  const __m128i last = Load(bytes + size - 16);
+  const bool has_third = size > 48;
+  const __m128i third = has_third ? Load(bytes + 32) : last;
+  if ((ChangedBits(head) | ChangedBits(second) | ChangedBits(last) |
+       (has_third ? ChangedBits(third) : 0)) != 0) {
+    return nullptr;
   }
-  std::uint64_t changed = 0;
-  for (std::size_t chunk = 0; chunk < size; chunk += 16) {
-    changed |= std::uint64_t{ChangedBits(LoadPastText(bytes + chunk))} << chunk;
-  }
-  if ((changed & (~std::uint64_t{0} >> (kMediumTextBytes - size))) != 0) return false;
-  if (static_cast<std::size_t>(limit - out) >= kMediumTextBytes) {
-    for (std::size_t chunk = 0; chunk < size; chunk += 16) {
-      Store(out + chunk, LoadPastText(bytes + chunk));
-    }
-  } else {
-    std::memcpy(out, bytes, size);
-  }
-  out += size;
-  return true;
+  Store(out, head);
+  Store(out + 16, second);
+  if (has_third) Store(out + 32, third);
+  Store(out + size - 16, last);
+  return out + size;
+}
+
+// True iff WriteMediumAsIs takes texts of `size` bytes.
+constexpr bool IsMediumSize(std::size_t size) {
+  return size - (2 * kShortTextBytes + 1) < kMediumTextBytes - 2 * kShortTextBytes;
 }
 
 // Where a write ended, and whether it wrote all of the text.
@@ -388,17 +390,13 @@ struct Written {
   return {out, complete};
 }
 
-// WriteHostSafe for every text of a chunk or more that WriteShortAsIs
-// leaves: out of line, as its chunks and loops would crowd each caller's
-// registers, and with the place passed and returned by value, so that a
-// caller's own place is never in memory where each byte it writes could be
-// taken to change it.
-[[gnu::noinline]] inline Written WriteHostSafeByChunks(std::string_view text, char* out,
-                                                       const char* limit) {
+// WriteHostSafe for every text of a chunk or more that neither
+// WriteShortAsIs nor WriteMediumAsIs takes: out of line, as its chunks and
+// loops would crowd each caller's registers, and with the place passed and
+// returned by value, so that a caller's own place is never in memory where
+// each byte it writes could be taken to change it.
+[[gnu::noinline]] inline Written WriteGeneral(std::string_view text, char* out, const char* limit) {
   const std::size_t size = text.size();
-  if (size > 2 * kShortTextBytes && size <= kMediumTextBytes && WriteMediumAsIs(text, out, limit)) {
-    return {out, true};
-  }
   const std::size_t leading = WriteLeadingWhiteSpace(text, out, limit);
   if (leading == size) return {out, true};
   if (IsHostWhiteSpace(text[leading])) return {out, false};  // the limit came first
@@ -411,6 +409,17 @@ struct Written {
   }
   const bool complete = WriteBytes(text.data() + rest, text.data() + size, out, limit);
   return {out, complete};
+}
+
+// WriteHostSafe for every text of a chunk or more that WriteShortAsIs
+// leaves: out of line, and apart from WriteGeneral, so that a field of 33
+// to 64 bytes pays for saving none of the general path's registers.
+[[gnu::noinline]] inline Written WriteHostSafeByChunks(std::string_view text, char* out,
+                                                       const char* limit) {
+  if (IsMediumSize(text.size())) {
+    if (char* const end = WriteMediumAsIs(text, out, limit)) return {end, true};
+  }
+  return WriteGeneral(text, out, limit);
 }
 
 }  // namespace chunks

@@ -155,9 +155,10 @@ class AbbrTable {
            std::uint32_t{static_cast<unsigned char>(key.back())};
   }
 
-  // The bit of key_lengths_ for a key of `size` bytes.
-  static std::uint64_t LengthBit(std::size_t size) {
-    return std::uint64_t{1} << (size < 63 ? size : 63);
+  // The bit of key_lengths_ for a key of `size` bytes: a word of the
+  // machine's own width, which a 32-bit build tests in one instruction too.
+  static std::uint32_t LengthBit(std::size_t size) {
+    return std::uint32_t{1} << (size < 31 ? size : 31);
   }
 
   // Makes room for one more entry. Returns false, changing nothing, when
@@ -175,9 +176,9 @@ class AbbrTable {
   std::size_t count_ = 0;
   std::size_t capacity_ = kInitialCapacity;
   std::int32_t cursor_ = 0;
-  // Bit n is set iff a key has n bytes (bit 63: 63 or more), so that Find
+  // Bit n is set iff a key has n bytes (bit 31: 31 or more), so that Find
   // passes over a word of no key's length at once.
-  std::uint64_t key_lengths_ = 0;
+  std::uint32_t key_lengths_ = 0;
 };
 
 }  // namespace item_id

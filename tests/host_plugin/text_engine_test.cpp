@@ -139,7 +139,7 @@ TYPED_TEST(TextEngineTest, WritesTheFormOfTheTable) {
 std::vector<std::string> ChunkEdgeTexts() {
   std::vector<std::string> texts;
   for (const std::size_t length :
-       {1u, 2u, 15u, 16u, 17u, 31u, 32u, 33u, 48u, 63u, 64u, 65u, 130u}) {
+       {1u, 2u, 15u, 16u, 17u, 31u, 32u, 33u, 48u, 49u, 63u, 64u, 65u, 130u}) {
     for (const char changed : {';', '{', '}', '@', '\\', '\r', '\n', '/', ' ', '\t'}) {
       for (std::size_t at = 0; at < length; ++at) {
         std::string text(length, at % 2 == 0 ? 'a' : '\xe9');
