@@ -155,8 +155,8 @@ class AbbrTable {
            std::uint32_t{static_cast<unsigned char>(key.back())};
   }
 
-  // The bit of key_lengths_ for a key of `size` bytes: a word of the
-  // machine's own width, which a 32-bit build tests in one instruction too.
+  // The bit of key_lengths_ for a key of `size` bytes, in 32 bits: the
+  // 32-bit build tests them in one instruction, as the 64-bit one does.
   static std::uint32_t LengthBit(std::size_t size) {
     return std::uint32_t{1} << (size < 31 ? size : 31);
   }
