@@ -373,7 +373,7 @@ inline constexpr std::size_t kMediumTextBytes = 64;
 
 // True iff WriteMediumAsIs takes texts of `size` bytes.
 constexpr bool IsMediumSize(std::size_t size) {
-  return size - (2 * kShortTextBytes + 1) < kMediumTextBytes - 2 * kShortTextBytes;
+  return size > 2 * kShortTextBytes && size <= kMediumTextBytes;
 }
 
 // Where a write ended, and whether it wrote all of the text.
