@@ -119,6 +119,9 @@ function(add_host_plugin name)
     endforeach()
     set(map_file "${CMAKE_CURRENT_BINARY_DIR}/${name}.map")
     file(WRITE "${map_file}" "{\n  global:\n${exports}  local: *;\n};\n")
+    # The version script is written here, from the .def: a changed .def
+    # configures the build again.
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${def_file}")
     set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS "${def_file}")
     # Only the libraries the module calls are named in it (the compiler's
     # driver adds its own runtime to every link).

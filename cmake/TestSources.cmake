@@ -7,6 +7,9 @@
 #   <condition> holds, as if() reads it (`WIN32`, `NOT CMAKE_CROSSCOMPILING`);
 #   in any other build its sources count as another build's.
 #
+# test_sources_of_other_builds(<source>...)
+#   Sources of targets that only other builds make.
+#
 # check_every_test_source_built(<directory>...)
 #   Fails the configure step, naming the files, when a .cpp file under the
 #   current source folder is no source of a target in the given folders
@@ -33,6 +36,13 @@ function(add_test_program name)
   add_executable(${name} ${PROGRAM_SOURCES})
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}")
   project_warnings(${name})
+endfunction()
+
+function(test_sources_of_other_builds)
+  foreach(source IN LISTS ARGN)
+    get_filename_component(source "${source}" ABSOLUTE)
+    set_property(GLOBAL APPEND PROPERTY TEST_SOURCES_OF_OTHER_BUILDS "${source}")
+  endforeach()
 endfunction()
 
 function(check_every_test_source_built)

@@ -85,6 +85,22 @@ void AppendShown(std::string& out, char c) {
   }
 }
 
+// `text` with every control written out, but tab where `keep_tab`.
+std::string Shown(std::string_view text, bool keep_tab) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    const Unit unit = UnitAt(text, i);
+    if (!unit.control || (keep_tab && text[i] == '\t')) {
+      out.append(text.substr(i, unit.length));
+      i += unit.length;
+      continue;
+    }
+    for (std::size_t end = i + unit.length; i < end; ++i) AppendShown(out, text[i]);
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string ForTerminal(std::string_view text, bool color) {
@@ -107,19 +123,8 @@ std::string ForTerminal(std::string_view text, bool color) {
   return out;
 }
 
-std::string ShowControlBytes(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size();) {
-    const Unit unit = UnitAt(text, i);
-    if (!unit.control) {
-      out.append(text.substr(i, unit.length));
-      i += unit.length;
-      continue;
-    }
-    for (std::size_t end = i + unit.length; i < end; ++i) AppendShown(out, text[i]);
-  }
-  return out;
-}
+std::string ShowControlBytes(std::string_view text) { return Shown(text, false); }
+
+std::string ShowSent(std::string_view text) { return Shown(text, true); }
 
 }  // namespace host_sim

@@ -40,6 +40,12 @@ std::string ForTerminal(std::string_view text, bool color);
 // UTF-8 sequence. Every other byte stays.
 std::string ShowControlBytes(std::string_view text);
 
+// Returns `text`, a line sent to the game, as plugin-host shows it: what is
+// shown is what is sent, so every control, a colour sequence's ESC
+// included, is written out as ShowControlBytes writes it, but tab, which
+// shows as the game gets it.
+std::string ShowSent(std::string_view text);
+
 }  // namespace host_sim
 
 #endif  // HOST_SIM_ANSI_TEXT_H_

@@ -31,8 +31,7 @@ std::unique_ptr<DynamicLibrary> DynamicLibrary::Open(const std::string& path, st
     *error = reason != nullptr ? reason : "cannot load " + path;
     return nullptr;
   }
-  return std::unique_ptr<DynamicLibrary>(
-      new DynamicLibrary(handle, std::move(check.export_names)));
+  return std::unique_ptr<DynamicLibrary>(new DynamicLibrary(handle, std::move(check.export_names)));
 }
 
 DynamicLibrary::~DynamicLibrary() { dlclose(handle_); }

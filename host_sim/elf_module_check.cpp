@@ -175,7 +175,8 @@ class Checker {
 
   Fault CheckProgramHeaders(const Ehdr& header) {
     if (header.e_phnum == 0) return "it has no program headers";
-    if (header.e_phentsize != sizeof(Phdr)) return "its program headers are not of this system's size";
+    if (header.e_phentsize != sizeof(Phdr))
+      return "its program headers are not of this system's size";
     const std::optional<std::vector<Phdr>> headers =
         file_.ReadTable<Phdr>(header.e_phoff, header.e_phnum);
     if (!headers) return "the file ends inside its program headers";
@@ -190,9 +191,10 @@ class Checker {
                " bytes, the segment runs to " + std::to_string(ph.p_offset + ph.p_filesz) + ")";
       }
       if (ph.p_filesz > ph.p_memsz) return "a loaded segment holds more of the file than it maps";
-      if ((ph.p_flags & (PF_R | PF_W | PF_X)) == 0) return "a loaded segment can be neither read, written nor run";
-      if (ph.p_align > 1 && (!IsPowerOfTwo(ph.p_align) ||
-                             ((ph.p_vaddr - ph.p_offset) & (ph.p_align - 1)) != 0)) {
+      if ((ph.p_flags & (PF_R | PF_W | PF_X)) == 0)
+        return "a loaded segment can be neither read, written nor run";
+      if (ph.p_align > 1 &&
+          (!IsPowerOfTwo(ph.p_align) || ((ph.p_vaddr - ph.p_offset) & (ph.p_align - 1)) != 0)) {
         return "a loaded segment is not aligned as it says";
       }
       // The loader maps the segments in one span from the first one's start;
@@ -304,27 +306,27 @@ class Checker {
       }
     }
     if (!info_[DT_HASH] && !info_.gnu_hash) return "its dynamic section names no hash table";
-    for (const auto& [array, size] : {std::pair{DT_INIT_ARRAY, DT_INIT_ARRAYSZ},
-                                      std::pair{DT_FINI_ARRAY, DT_FINI_ARRAYSZ},
-                                      std::pair{DT_PREINIT_ARRAY, DT_PREINIT_ARRAYSZ}}) {
+    for (const auto& [array, size] :
+         {std::pair{DT_INIT_ARRAY, DT_INIT_ARRAYSZ}, std::pair{DT_FINI_ARRAY, DT_FINI_ARRAYSZ},
+          std::pair{DT_PREINIT_ARRAY, DT_PREINIT_ARRAYSZ}}) {
       if (info_[array] && info_[size]) init_arrays_.push_back({*info_[array], *info_[size]});
     }
     if (info_[DT_SYMENT] && *info_[DT_SYMENT] != sizeof(Sym)) {
       return "its symbols are not of this system's size";
     }
-    if (info_[DT_RELA] && (!info_[DT_RELASZ] || !info_[DT_RELAENT] ||
-                           *info_[DT_RELAENT] != sizeof(Rela))) {
+    if (info_[DT_RELA] &&
+        (!info_[DT_RELASZ] || !info_[DT_RELAENT] || *info_[DT_RELAENT] != sizeof(Rela))) {
       return "its relocations are not of this system's size";
     }
-    if (info_[DT_JMPREL] && (!info_[DT_PLTRELSZ] || *info_[DT_PLTRELSZ] == 0 ||
-                             !info_[DT_PLTREL] || *info_[DT_PLTREL] != DT_RELA)) {
+    if (info_[DT_JMPREL] && (!info_[DT_PLTRELSZ] || *info_[DT_PLTRELSZ] == 0 || !info_[DT_PLTREL] ||
+                             *info_[DT_PLTREL] != DT_RELA)) {
       return "its relocations of calls are not of this system's kind";
     }
     if (info_[DT_PLTREL] && *info_[DT_PLTREL] != DT_RELA) {
       return "its relocations of calls are not of this system's kind";
     }
-    if (info_[DT_RELR] && (!info_[DT_RELRSZ] || !info_[DT_RELRENT] ||
-                           *info_[DT_RELRENT] != sizeof(Addr))) {
+    if (info_[DT_RELR] &&
+        (!info_[DT_RELRSZ] || !info_[DT_RELRENT] || *info_[DT_RELRENT] != sizeof(Addr))) {
       return "its relative relocations are not of this system's size";
     }
     return std::nullopt;
@@ -363,8 +365,8 @@ class Checker {
       if (symbol.st_shndx == SHN_UNDEF) {
         // The loader finds an undefined symbol in another library only by
         // a global or weak name of default visibility.
-        if (&symbol != &symbols_.front() &&
-            ((binding != STB_GLOBAL && binding != STB_WEAK) || (symbol.st_other & 3) != STV_DEFAULT)) {
+        if (&symbol != &symbols_.front() && ((binding != STB_GLOBAL && binding != STB_WEAK) ||
+                                             (symbol.st_other & 3) != STV_DEFAULT)) {
           return "it needs a symbol that no other library can give it";
         }
         continue;
@@ -488,7 +490,8 @@ class Checker {
     }
     // The loader reads each symbol's version at the index its entry gives,
     // from the table of versions once the module has any.
-    if (highest > 0 && !info_.versym) return "it has versions but no table of its symbols' versions";
+    if (highest > 0 && !info_.versym)
+      return "it has versions but no table of its symbols' versions";
     if (info_.versym) {
       highest = std::max<std::uint64_t>(highest, 1);
       const std::optional<std::vector<std::uint16_t>> versions =
@@ -520,7 +523,8 @@ class Checker {
       // The loader asserts that as many of the first relocations as
       // DT_RELACOUNT says are relative ones.
       if (table == info_[DT_RELA] && info_.relacount && kNativeMachine == EM_X86_64) {
-        const std::uint64_t relative = std::min<std::uint64_t>(*info_.relacount, relocations->size());
+        const std::uint64_t relative =
+            std::min<std::uint64_t>(*info_.relacount, relocations->size());
         for (std::uint64_t i = 0; i < relative; ++i) {
           if (RelocationType((*relocations)[i].r_info) != kRelativeType) {
             return "it counts more relative relocations than it has";
@@ -610,9 +614,9 @@ class Checker {
           // A symbol's address: an init or fini function's, where the
           // relocation fills an array of them.
           if (symbols_[symbol].st_shndx != SHN_UNDEF && InInitArrays(relocation.r_offset)) {
-            relative_values_.insert({relocation.r_offset, symbols_[symbol].st_value +
-                                                              static_cast<std::uint64_t>(
-                                                                  relocation.r_addend)});
+            relative_values_.insert(
+                {relocation.r_offset,
+                 symbols_[symbol].st_value + static_cast<std::uint64_t>(relocation.r_addend)});
           }
           break;
         case R_X86_64_GLOB_DAT:
@@ -646,11 +650,13 @@ class Checker {
   // relocations fill in: each must lie in its code.
   Fault CheckInitFunctions() const {
     for (const std::size_t tag : {DT_INIT, DT_FINI}) {
-      if (info_[tag] && !InCode(*info_[tag])) return "an init or fini function lies outside its code";
+      if (info_[tag] && !InCode(*info_[tag]))
+        return "an init or fini function lies outside its code";
     }
-    for (const auto& [array, size] : {std::pair{info_[DT_INIT_ARRAY], info_[DT_INIT_ARRAYSZ]},
-                                      std::pair{info_[DT_FINI_ARRAY], info_[DT_FINI_ARRAYSZ]},
-                                      std::pair{info_[DT_PREINIT_ARRAY], info_[DT_PREINIT_ARRAYSZ]}}) {
+    for (const auto& [array, size] :
+         {std::pair{info_[DT_INIT_ARRAY], info_[DT_INIT_ARRAYSZ]},
+          std::pair{info_[DT_FINI_ARRAY], info_[DT_FINI_ARRAYSZ]},
+          std::pair{info_[DT_PREINIT_ARRAY], info_[DT_PREINIT_ARRAYSZ]}}) {
       if (!array) continue;
       const std::uint64_t bytes = size.value_or(0);
       if (bytes % sizeof(Addr) != 0 || !TableAt<Addr>(*array, bytes / sizeof(Addr))) {

@@ -40,11 +40,12 @@ std::optional<std::string> CallLikeTheHost(host_plugin::ExportFunction* function
   return std::string(reply.begin(), nul);
 }
 
-HostSession::HostSession(SessionOptions options, std::ostream& out, std::ostream& err)
+HostSession::HostSession(SessionOptions options, SessionRecorder& recorder, std::ostream& out,
+                         std::ostream& err)
     : folder_(std::move(options.plugins_dir)),
       color_(options.color),
       trace_(options.trace),
-      call_bound_(options.call_bound),
+      recorder_(recorder),
       out_(out),
       err_(err) {}
 
@@ -52,7 +53,10 @@ HostSession::~HostSession() {
   out_.flush();
   for (auto& entry : libraries_) {
     Loaded& loaded = entry.second;
-    RunGuarded(loaded.where, call_bound_, [&loaded] { loaded.library.reset(); });
+    recorder_.AtLine(loaded.input, loaded.line);
+    recorder_.Begin(Stage::kUnloading, loaded.name);
+    loaded.library.reset();
+    recorder_.Returned();
   }
 }
 
@@ -96,7 +100,7 @@ void HostSession::Run(const HostCommand& command, const Origin& origin) {
       for (const auto& [name, value] : variables_) Print(name + " = \"" + value + "\"");
       break;
     case HostCommand::Kind::kGame:
-      Print(std::string(kSentMark) + operands[0]);
+      out_ << kSentMark << ShowSent(operands[0]) << '\n';
       break;
   }
 }
@@ -119,11 +123,10 @@ void HostSession::CallExport(const std::string& library_name, const std::string&
   }
   DynamicLibrary* library = Library(library_name, origin);
   if (library == nullptr) return;
-  const std::string call = ShowControlBytes(std::string(origin.where) + ": " + library_name + " " +
-                                            export_name);
   out_.flush();
-  DynamicLibrary::Export found;
-  RunGuarded(call, call_bound_, [&] { found = library->FindExport(export_name); });
+  recorder_.Begin(Stage::kCalling, library_name, export_name);
+  const DynamicLibrary::Export found = library->FindExport(export_name);
+  recorder_.Returned();
   if (found.defined && found.function == nullptr) {
     Error(origin, "the export " + Quoted(export_name) + " of " + library_name +
                       " is data, not a function; not called");
@@ -140,8 +143,9 @@ void HostSession::CallExport(const std::string& library_name, const std::string&
   }
 
   ++calls_made_;
-  std::optional<std::string> reply;
-  RunGuarded(call, call_bound_, [&] { reply = CallLikeTheHost(function, args); });
+  recorder_.Begin(Stage::kCalling, library_name, export_name);
+  const std::optional<std::string> reply = CallLikeTheHost(function, args);
+  recorder_.Returned();
   if (trace_) {
     Diagnostic(std::string(origin.where) +
                ": trace: " + std::string(2 * static_cast<std::size_t>(origin.depth), ' ') +
@@ -179,8 +183,9 @@ DynamicLibrary* HostSession::Library(const std::string& name, const Origin& orig
   std::unique_ptr<DynamicLibrary> library;
   if (path) {
     out_.flush();
-    RunGuarded(ShowControlBytes(std::string(origin.where) + ": loading " + path->string()),
-               call_bound_, [&] { library = DynamicLibrary::Open(path->string(), &reason); });
+    recorder_.Begin(Stage::kLoading, name);
+    library = DynamicLibrary::Open(path->string(), &reason);
+    recorder_.Returned();
   }
   if (!path) {
     std::string unreadable;
@@ -196,8 +201,7 @@ DynamicLibrary* HostSession::Library(const std::string& name, const Origin& orig
     return nullptr;
   }
   Loaded& loaded = libraries_[key];
-  loaded.library = std::move(library);
-  loaded.where = ShowControlBytes(std::string(origin.where) + ": unloading " + name);
+  loaded = {std::move(library), name, recorder_.input(), recorder_.line()};
   return loaded.library.get();
 }
 

@@ -3,10 +3,13 @@
 //
 // Output goes to `out`, one line per item:
 // - /showme prints its text;
-// - a line for the game is printed behind kSentMark;
+// - a line for the game is printed behind kSentMark, as ShowSent shows it:
+//   every control byte it sends, a colour sequence's ESC among them, shows
+//   as an escape ("\x1b");
 // - /vars prints each variable as name = "value", by name;
 // - a Version reply, which is no command, is printed as it is.
-// Without colour, every ANSI sequence is removed from what is printed.
+// Without colour, every ANSI sequence is removed from what the other three
+// print.
 //
 // Errors go to `err`, one line each, "<where>: <reason>", control bytes
 // shown as ShowControlBytes writes them: a line holding a NUL byte, an
@@ -30,11 +33,11 @@
 // plug-in folder that cannot be read is said once, at the first call that
 // needs it; every later call that needs it fails without a further line.
 //
-// A module's load (which runs its start-up code) and each export call run
-// guarded (host_sim/call_guard.h): one that crashes, or runs past
-// call_bound, ends the process with one line on standard error naming it,
-// "<where>: loading <path>" or "<where>: <Lib> <Export>", and a status of
-// its own. `out` is flushed before each, so that nothing printed is lost.
+// Each step that runs a module's code (a load, which runs the module's
+// start-up code, an export's lookup and call, an unload) is recorded in the
+// SessionRecorder before it begins and once it returns, so that the judge
+// can say which one ended the session's process (host_sim/session_record.h).
+// `out` is flushed before each, so that nothing printed is lost.
 //
 // With tracing on, each export call goes to `err` before its reply runs:
 // "<where>: trace: <Lib> <Export> "<args>" -> "<reply>"" (or "(no reply)"),
@@ -42,7 +45,7 @@
 #ifndef HOST_SIM_HOST_SESSION_H_
 #define HOST_SIM_HOST_SESSION_H_
 
-#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -51,10 +54,10 @@
 #include <string>
 #include <string_view>
 
-#include "host_sim/call_guard.h"
 #include "host_sim/command_parser.h"
 #include "host_sim/dynamic_library.h"
 #include "host_sim/plugin_folder.h"
+#include "host_sim/session_record.h"
 
 namespace host_sim {
 
@@ -66,8 +69,6 @@ struct SessionOptions {
   std::filesystem::path plugins_dir;
   bool color = false;  // print ANSI sequences as they are
   bool trace = false;  // show each export call and its reply on `err`
-  // How long a module's load, or one export call, may run.
-  std::chrono::milliseconds call_bound = kDefaultCallBound;
 };
 
 // Calls `function` the way the host does: with a writable copy of `args` and
@@ -78,11 +79,12 @@ std::optional<std::string> CallLikeTheHost(host_plugin::ExportFunction* function
 
 class HostSession {
  public:
-  // `out` and `err` must outlive the session.
-  HostSession(SessionOptions options, std::ostream& out, std::ostream& err);
+  // `recorder`, `out` and `err` must outlive the session.
+  HostSession(SessionOptions options, SessionRecorder& recorder, std::ostream& out,
+              std::ostream& err);
 
-  // Unloads every library, each guarded as its load was (its module's
-  // destructors are its own code): "<where it was loaded>: unloading <Lib>".
+  // Unloads every library, each step recorded as its load was (its module's
+  // clean-up code is its own), at the line that loaded it.
   ~HostSession();
 
   HostSession(const HostSession&) = delete;
@@ -124,13 +126,15 @@ class HostSession {
   PluginFolder folder_;
   bool color_;
   bool trace_;
-  std::chrono::milliseconds call_bound_;
+  SessionRecorder& recorder_;
   std::ostream& out_;
   std::ostream& err_;
   // A library loaded, and the line that loaded it.
   struct Loaded {
     std::unique_ptr<DynamicLibrary> library;
-    std::string where;
+    std::string name;  // as the line that loaded it named it
+    std::uint32_t input;
+    std::uint32_t line;
   };
   std::map<std::string, Loaded> libraries_;  // by lowered name
   std::map<std::string, std::string> variables_;

@@ -18,9 +18,9 @@ std::string HelpText(std::string_view terminal_input) {
       "                  not when NO_COLOR is set), always or never\n"
       "  --no-color      the same as --color=never\n"
       "  --trace         show each export call and its reply on standard error\n"
-      "  --timeout SECS  the longest, in seconds, that a plug-in's load or one\n"
-      "                  export call may run (default 5); a longer one ends\n"
-      "                  plugin-host (status 4)\n"
+      "  --timeout SECS  the longest, in seconds, that a plug-in's load, one\n"
+      "                  export call or its unload may run (default 5); a\n"
+      "                  longer one ends plugin-host (status 4)\n"
       "  -h, --help      show this help (on Windows also /?)\n"
       "  -V, --version   show the version and that of each plug-in (Brevoid, Tunok)\n"
       "  --              end of options: every later argument is a script\n"
@@ -31,6 +31,12 @@ std::string HelpText(std::string_view terminal_input) {
       "A line holds at most 64 KiB and makes at most 10000 export calls, replies\n"
       "followed 8 deep. Errors go to standard error as \"script:line: reason\".\n"
       "/quit alone on a line ends the session.\n"
+      "\n"
+      "The session runs in a process of its own, which plugin-host watches and\n"
+      "which alone loads the plug-ins: whatever a plug-in does to that process\n"
+      "(a fault, a signal, an exit of its own, a call that never returns), one\n"
+      "line on standard error names the script line, the plug-in and the export\n"
+      "or load that ended it, and plugin-host ends there.\n"
       "\n";
   help += terminal_input;
   help +=
@@ -40,9 +46,12 @@ std::string HelpText(std::string_view terminal_input) {
       "  1  a line gave an error, a script could not be read or the output could\n"
       "     not be written\n"
       "  2  a bad option, or a --plugins folder that cannot be read\n"
-      "  3  a plug-in crashed plugin-host (a fault, an abort or a signal) while it\n"
-      "     was loaded or called: the line on standard error names it\n"
-      "  4  a plug-in's load or call ran past --timeout: the line names it\n";
+      "  3  a plug-in's code ended the session (a fault, an abort, a signal or\n"
+      "     an exit of its own) while it was loaded, called or unloaded: the line\n"
+      "     on standard error names it\n"
+      "  4  a plug-in's load, call or unload ran past --timeout: the line names it\n"
+      "Ctrl-C, and a signal sent to plugin-host, end it the way they end any\n"
+      "program, after a line that says so.\n";
   return help;
 }
 

@@ -8,17 +8,18 @@
 #include <string_view>
 #include <vector>
 
-#include "host_sim/call_guard.h"
-
 namespace host_sim {
 
 enum class ColorChoice { kAuto, kAlways, kNever };
+
+// The bound a module's step has when none is given on the command line.
+inline constexpr std::chrono::seconds kDefaultCallBound{5};
 
 struct Options {
   std::optional<std::string> plugins_dir;  // --plugins; none: the default folder
   std::optional<ColorChoice> color;        // --color, --no-color; the last one given
   bool trace = false;
-  // --timeout: how long a module's load or an export call may run.
+  // --timeout: how long a module's load, an export call or an unload may run.
   std::chrono::milliseconds call_bound = kDefaultCallBound;
   bool help = false;
   bool version = false;

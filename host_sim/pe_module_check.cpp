@@ -78,8 +78,8 @@ class Checker {
       return "its image's sizes do not hold";
     }
     regions_.push_back({0, optional.SizeOfHeaders, 0, optional.SizeOfHeaders, 0});
-    if (Fault fault = CheckSections(optional_offset + header.SizeOfOptionalHeader,
-                                    header.NumberOfSections)) {
+    if (Fault fault =
+            CheckSections(optional_offset + header.SizeOfOptionalHeader, header.NumberOfSections)) {
       return fault;
     }
     if (optional.AddressOfEntryPoint != 0 && !InCode(optional.AddressOfEntryPoint)) {
@@ -229,8 +229,8 @@ class Checker {
       if (step == kMostChainSteps || !import) return "its imports do not end within its image";
       if (import->Name == 0 && import->FirstThunk == 0) return std::nullopt;
       if (!StringAt(import->Name)) return "an import names a DLL outside its image";
-      const DWORD names = import->OriginalFirstThunk != 0 ? import->OriginalFirstThunk
-                                                          : import->FirstThunk;
+      const DWORD names =
+          import->OriginalFirstThunk != 0 ? import->OriginalFirstThunk : import->FirstThunk;
       for (std::uint64_t i = 0;; ++i) {
         const std::optional<DWORD> thunk = ItemAt<DWORD>(names + 4 * i);
         if (i == kMostChainSteps || !thunk) return "an import's thunks do not end within its image";
@@ -264,7 +264,8 @@ class Checker {
       for (const WORD fixup : *fixups) {
         const unsigned type = fixup >> 12;
         if (type == IMAGE_REL_BASED_ABSOLUTE) continue;
-        if (type != IMAGE_REL_BASED_HIGHLOW) return "a base relocation is of a kind the loader does not apply";
+        if (type != IMAGE_REL_BASED_HIGHLOW)
+          return "a base relocation is of a kind the loader does not apply";
         if (!Holding(std::uint64_t{block->VirtualAddress} + (fixup & 0xfff), 4)) {
           return "a base relocation lies outside its image";
         }
@@ -322,7 +323,8 @@ class Checker {
     if (!config) return "its load configuration lies outside its image";
     if (config->SecurityCookie == 0) return std::nullopt;
     const std::optional<std::uint64_t> cookie = RvaOf(config->SecurityCookie);
-    if (!cookie || !Writable(*cookie, 4)) return "its security cookie lies outside its writable memory";
+    if (!cookie || !Writable(*cookie, 4))
+      return "its security cookie lies outside its writable memory";
     return std::nullopt;
   }
 
@@ -391,7 +393,8 @@ class Checker {
     const std::optional<std::vector<WORD>> ordinals =
         TableAt<WORD>(exports->AddressOfNameOrdinals, exports->NumberOfNames);
     if (!functions || !names || !ordinals) return "its export tables lie outside its image";
-    if (exports->Name != 0 && !StringAt(exports->Name)) return "its export directory's name lies outside its image";
+    if (exports->Name != 0 && !StringAt(exports->Name))
+      return "its export directory's name lies outside its image";
     const auto forwards = [&directory](DWORD rva) {
       return rva >= directory.VirtualAddress && rva - directory.VirtualAddress < directory.Size;
     };

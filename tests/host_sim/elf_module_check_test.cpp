@@ -34,7 +34,8 @@ std::size_t LoadedEnd(const std::string& module) {
   for (int i = 0; i < header.e_phnum; ++i) {
     Elf64_Phdr segment;
     std::memcpy(&segment, module.data() + header.e_phoff + i * sizeof segment, sizeof segment);
-    if (segment.p_type == PT_LOAD) end = std::max<std::size_t>(end, segment.p_offset + segment.p_filesz);
+    if (segment.p_type == PT_LOAD)
+      end = std::max<std::size_t>(end, segment.p_offset + segment.p_filesz);
   }
   return end;
 }
@@ -45,13 +46,12 @@ TEST(ElfModuleCheckTest, EveryCutBeforeTheLastLoadedByteIsRefused) {
   const std::size_t loaded_end = LoadedEnd(module);
   ASSERT_LE(loaded_end, module.size());
   for (std::size_t length = 4; length < loaded_end; ++length) {
-    ASSERT_TRUE(Fault(std::string_view(module).substr(0, length)))
-        << "cut at " << length;
+    ASSERT_TRUE(Fault(std::string_view(module).substr(0, length))) << "cut at " << length;
   }
   // From there on the file holds all the loader reads: a few cuts, each
   // checked whole.
-  for (const std::size_t length : {loaded_end, loaded_end + 1, (loaded_end + module.size()) / 2,
-                                   module.size()}) {
+  for (const std::size_t length :
+       {loaded_end, loaded_end + 1, (loaded_end + module.size()) / 2, module.size()}) {
     if (length > module.size()) continue;
     ASSERT_FALSE(Fault(std::string_view(module).substr(0, length))) << "cut at " << length;
   }
@@ -59,8 +59,7 @@ TEST(ElfModuleCheckTest, EveryCutBeforeTheLastLoadedByteIsRefused) {
 
 TEST(ElfModuleCheckTest, NamesTheFaultAndLeavesOtherFilesToTheLoader) {
   std::string module = BuiltModule();
-  EXPECT_EQ(Fault(std::string_view(module).substr(0, 40)),
-            "the file ends inside its ELF header");
+  EXPECT_EQ(Fault(std::string_view(module).substr(0, 40)), "the file ends inside its ELF header");
   EXPECT_EQ(Fault(std::string_view(module).substr(0, sizeof(Elf64_Ehdr) + 8)),
             "the file ends inside its program headers");
   const auto fault = Fault(std::string_view(module).substr(0, 5000));
@@ -84,8 +83,10 @@ TEST(ElfModuleCheckTest, NamesTheFaultAndLeavesOtherFilesToTheLoader) {
   }
 
   for (const std::string_view other :
-       {std::string_view(), std::string_view("\x7f" "EL"), std::string_view("not a module at all"),
-        std::string_view("MZ\x90\x00", 4)}) {
+       {std::string_view(),
+        std::string_view("\x7f"
+                         "EL"),
+        std::string_view("not a module at all"), std::string_view("MZ\x90\x00", 4)}) {
     EXPECT_FALSE(Fault(other)) << other;
   }
 }

@@ -77,7 +77,8 @@ TEST(HostSessionTest, RunsLinesAndRepliesLikeTheHost) {
     std::ostringstream out;
     std::ostringstream err;
     {
-      host_sim::HostSession session({PROBE_PLUGIN_DIR, c.color}, out, err);
+      host_sim::SessionRecorder no_record(nullptr);
+      host_sim::HostSession session({PROBE_PLUGIN_DIR, c.color}, no_record, out, err);
       for (std::size_t i = 0; i < c.lines.size(); ++i) {
         session.RunTypedLine(c.lines[i], "t:" + std::to_string(i + 1));
       }
@@ -98,8 +99,9 @@ TEST(HostSessionTest, RunsLinesAndRepliesLikeTheHost) {
 TEST(HostSessionTest, AnUnreadableFolderIsSaidOnce) {
   std::ostringstream out;
   std::ostringstream err;
-  host_sim::HostSession session({std::string(PROBE_PLUGIN_DIR) + "/no-such-folder", false}, out,
-                                err);
+  host_sim::SessionRecorder no_record(nullptr);
+  host_sim::HostSession session({std::string(PROBE_PLUGIN_DIR) + "/no-such-folder", false},
+                                no_record, out, err);
   session.RunTypedLine("/showme {before}", "t:1");
   EXPECT_FALSE(session.had_errors());
   for (int line = 2; line <= 4; ++line) {
@@ -167,7 +169,12 @@ TEST(AnsiTextTest, ShowsEveryControlAndKeepsValidUtf8) {
       {"\xc2\x9f", "\\xc2\\x9f"},
       {"\xc2\xa0 \xc3\xa9", "\xc2\xa0 \xc3\xa9"},
       {"\x80", lone_shown("\x80", "\\x80")},
-      {"\x9b" "2J", lone_shown("\x9b" "2J", "\\x9b" "2J")},
+      {"\x9b"
+       "2J",
+       lone_shown("\x9b"
+                  "2J",
+                  "\\x9b"
+                  "2J")},
       {"\x9f", lone_shown("\x9f", "\\x9f")},
       {"\xa0 \xff \x7e", "\xa0 \xff \x7e"},
       // Valid sequences with continuation bytes 0x80-0x9F: U+0100, the euro

@@ -1,9 +1,11 @@
 // Misbehaving: a test plug-in whose exports do what no plug-in may, so that
 // the tests can show how plugin-host reports each: a fault, an abort, a
-// signal raised, and a call that never returns.
+// signal raised, a call that never returns; and one that takes its time.
+#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
+#include <thread>
 
 #include "host_plugin/plugin_export.h"
 
@@ -33,6 +35,11 @@ HOST_PLUGIN_EXPORT(Hang) {
   static_cast<void>(reply);
   while (forever) {
   }
+}
+// 0.6 s, which a bound of a second allows each call.
+HOST_PLUGIN_EXPORT(Slow) {
+  static_cast<void>(reply);
+  std::this_thread::sleep_for(std::chrono::milliseconds(600));
 }
 HOST_PLUGIN_EXPORT(Version) {
   const char line[] = "0.1 - Call dll function Help for info.";

@@ -174,18 +174,23 @@ TEST(PluginHostTest, HelpSaysWhatThisBuildDoes) {
     EXPECT_EQ(run.out.find("Ctrl-R") != std::string::npos, kEditsLines) << run.out;
     EXPECT_EQ(run.out.find("Ctrl-Z, then Enter") != std::string::npos, kOnWindows) << run.out;
     EXPECT_EQ(run.out.find("Ctrl-D") != std::string::npos, !kOnWindows) << run.out;
-    EXPECT_TRUE(run.out.ends_with("\nExit status:\n"
-                                  "  0  every line ran\n"
-                                  "  1  a line gave an error, a script could not be read or the "
-                                  "output could\n"
-                                  "     not be written\n"
-                                  "  2  a bad option, or a --plugins folder that cannot be read\n"
-                                  "  3  a plug-in crashed plugin-host (a fault, an abort or a "
-                                  "signal) while it\n"
-                                  "     was loaded or called: the line on standard error names "
-                                  "it\n"
-                                  "  4  a plug-in's load or call ran past --timeout: the line "
-                                  "names it\n"))
+    EXPECT_TRUE(
+        run.out.ends_with("\nExit status:\n"
+                          "  0  every line ran\n"
+                          "  1  a line gave an error, a script could not be read or the "
+                          "output could\n"
+                          "     not be written\n"
+                          "  2  a bad option, or a --plugins folder that cannot be read\n"
+                          "  3  a plug-in's code ended the session (a fault, an abort, a "
+                          "signal or\n"
+                          "     an exit of its own) while it was loaded, called or unloaded: "
+                          "the line\n"
+                          "     on standard error names it\n"
+                          "  4  a plug-in's load, call or unload ran past --timeout: the line "
+                          "names it\n"
+                          "Ctrl-C, and a signal sent to plugin-host, end it the way they end "
+                          "any\n"
+                          "program, after a line that says so.\n"))
         << run.out;
   }
 }
@@ -350,7 +355,7 @@ TEST(PluginHostTest, TracesEachExportCall) {
           {{kProbe, "--trace"},
            "/calldll {ReplyProbe} {Echo} {/calldll \\{ReplyProbe\\} \\{Count\\}}\n"
            "/calldll {ReplyProbe} {Echo} {say a\x1b[1m\tb}; /calldll {ReplyProbe} {Echo}\n",
-           "1\n[sent] say a\tb\n",
+           "1\n[sent] say a\\x1b[1m\tb\n",
            "stdin:1: trace: ReplyProbe Echo \"/calldll {ReplyProbe} {Count}\" -> \"/calldll "
            "{ReplyProbe} {Count}\"\n"
            "stdin:1: trace:   ReplyProbe Count \"\" -> \"/showme {1}\"\n"
@@ -451,8 +456,7 @@ TEST(PluginHostTest, AFolderThatCannotBeReadStopsBeforeAnythingRuns) {
   const std::string reason = "plugin-host: cannot read the plug-in folder missing: ";
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"--plugins", "missing", "-V"}, {"--plugins=missing", "s.txt"}}) {
-    test_support::WriteFile(folder / "s.txt",
-                            "/showme {not run}\n/calldll {Brevoid} {Version}\n");
+    test_support::WriteFile(folder / "s.txt", "/showme {not run}\n/calldll {Brevoid} {Version}\n");
     const ProgramRun run = test_support::RunProgram(kHost, {args}, folder);
     const std::string context = testing::PrintToString(args);
     EXPECT_EQ(run.status, 2) << context;
@@ -492,24 +496,53 @@ TEST(PluginHostTest, ACallThatCrashesOrHangsEndsPluginHostSayingSo) {
   };
   for (const auto& c : kCases) {
     const auto start = std::chrono::steady_clock::now();
-    const ProgramRun run = test_support::RunProgram(
-        kHost,
-        {{Expand(kProbe), "--timeout", "1"},
-         std::string("/showme {before}\n/calldll {Misbehaving} {") + c.export_name +
-             "}\n/showme {after}\n"},
-        Scratch());
+    const ProgramRun run =
+        test_support::RunProgram(kHost,
+                                 {{Expand(kProbe), "--timeout", "1"},
+                                  std::string("/showme {before}\n/calldll {Misbehaving} {") +
+                                      c.export_name + "}\n/showme {after}\n"},
+                                 Scratch());
     const auto took = std::chrono::steady_clock::now() - start;
     const std::string line = std::string("stdin:2: Misbehaving ") + c.export_name + c.what;
     EXPECT_EQ(run.status, c.status) << c.export_name << run.err;
     EXPECT_EQ(run.out, "before\n") << c.export_name;
     EXPECT_TRUE(run.err.starts_with(line)) << c.export_name << run.err;
-    EXPECT_TRUE(run.err.ends_with("; plugin-host stops here, since " +
-                                  std::string(c.status == 3 ? "the process cannot be trusted after it"
-                                                            : "the call holds the process") +
-                                  "\n"))
+    EXPECT_TRUE(
+        run.err.ends_with("; plugin-host stops here, since " +
+                          std::string(c.status == 3 ? "the process cannot be trusted after it"
+                                                    : "the call holds the process") +
+                          "\n"))
         << c.export_name << run.err;
     EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << c.export_name << run.err;
     EXPECT_LT(took, std::chrono::seconds(20)) << c.export_name;
+  }
+}
+
+// A module's steps are bounded one at a time: two calls that each take 0.6
+// of the bound both return.
+TEST(PluginHostTest, TheBoundIsEachCallsOwn) {
+  const ProgramRun run = test_support::RunProgram(
+      kHost,
+      {{Expand(kProbe), "--timeout", "1"},
+       "/calldll {Misbehaving} {Slow}\n/calldll {Misbehaving} {Slow}\n/showme {after}\n"},
+      Scratch());
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "after\n");
+  EXPECT_EQ(run.err, "");
+}
+
+// What a line sends to the game is shown as it is sent: a name captured
+// with its colour codes reaches the game with their ESC bytes, and the
+// [sent] line shows each as an escape, whether colour is on or not.
+TEST(PluginHostTest, ASentControlByteShowsAsItIsSent) {
+  const std::string script =
+      "/calldll {Brevoid} {ItemName} {\x1b[1;33ma golden ring\x1b[0m}\n"
+      "/calldll {Brevoid} {ItemBrief} {say }\n";
+  const std::string sent = "[sent] say \\x1b[1;33ma golden ring\\x1b[0m: Loc()\n";
+  for (const char* color : {"--color=never", "--color=always"}) {
+    const ProgramRun run = test_support::RunProgram(kHost, {{color}, script}, Scratch());
+    EXPECT_EQ(run.status, 0) << color << run.err;
+    EXPECT_EQ(run.out, sent) << color;
   }
 }
 
@@ -533,7 +566,8 @@ TEST(PluginHostTest, NamesFromOutsideShowTheirControls) {
 
   const std::string plugins = "p\x1b[2J\x9b";
   std::filesystem::create_directories(folder / plugins);
-  const ProgramRun version = test_support::RunProgram(kHost, {{"-V", "--plugins", plugins}}, folder);
+  const ProgramRun version =
+      test_support::RunProgram(kHost, {{"-V", "--plugins", plugins}}, folder);
   EXPECT_EQ(version.status, 0);
   EXPECT_NE(version.out.find("plug-ins in p\\x1b[2J\\x9b:\n"), std::string::npos) << version.out;
 }
@@ -553,16 +587,16 @@ TEST(PluginHostTest, RefusesAModuleThatIsCutShort) {
   std::filesystem::create_directories(folder / "p");
   for (const std::size_t length :
        {std::size_t{0}, std::size_t{3}, std::size_t{4}, std::size_t{20}, std::size_t{52},
-        std::size_t{64}, std::size_t{300}, std::size_t{1000}, std::size_t{4096},
-        std::size_t{20000}, std::size_t{60000}}) {
+        std::size_t{64}, std::size_t{300}, std::size_t{1000}, std::size_t{4096}, std::size_t{20000},
+        std::size_t{60000}}) {
     test_support::WriteFile(folder / "p" / ("Brevoid" + kSuffix), module.substr(0, length));
     const std::string context = "cut at " + std::to_string(length);
     const ProgramRun call = test_support::RunProgram(
         kHost, {{"--plugins", "p"}, "/calldll {Brevoid} {Version}\n/showme {next}\n"}, folder);
     EXPECT_EQ(call.status, 1) << context << call.err;
     EXPECT_EQ(call.out, "next\n") << context;
-    EXPECT_TRUE(call.err.starts_with("stdin:1: unknown library \"Brevoid\": ")) << context
-                                                                                << call.err;
+    EXPECT_TRUE(call.err.starts_with("stdin:1: unknown library \"Brevoid\": "))
+        << context << call.err;
     EXPECT_EQ(call.err.find('\n'), call.err.size() - 1) << context << call.err;
 
     const ProgramRun version = test_support::RunProgram(kHost, {{"-V", "--plugins", "p"}}, folder);
