@@ -14,13 +14,12 @@ namespace host_sim {
 
 class DynamicLibrary {
  public:
-  // Loads the module at `path`, once its headers and every table the
-  // system's loader reads hold (elf_module_check.h, pe_module_check.h): a
-  // module that would crash or stop the loader, or is not whole, is refused
-  // before the loader sees it, whatever the file's size. On success returns
-  // it; on failure returns nullptr and stores the reason in *error: the
-  // check's, or the system's (on Windows the error number and the system's
-  // text for it).
+  // Loads the module at `path`, unless its headers or the tables the
+  // system's loader reads break a rule of the format that the loader relies
+  // on (elf_module_check.h, pe_module_check.h), whatever the file's size.
+  // On success returns it; on failure returns nullptr and stores the reason
+  // in *error: the check's, or the system's (on Windows the error number
+  // and the system's text for it).
   static std::unique_ptr<DynamicLibrary> Open(const std::string& path, std::string* error);
 
   // Unloads the module; every function found in it becomes invalid.

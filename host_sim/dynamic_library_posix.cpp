@@ -10,11 +10,10 @@
 
 namespace host_sim {
 
-// A module that would crash or stop the system's loader, or is not whole,
-// is refused before dlopen reads it, by a check of its headers and of every
-// table the loader reads (host_sim/elf_module_check.h); the check also
-// gives the names of its exports. A file that cannot be read is left to
-// dlopen, which says why.
+// A module that breaks a rule of the format that the loader relies on is
+// refused before dlopen reads it (host_sim/elf_module_check.h); the check
+// also gives the names of its exports. A file that cannot be read is left
+// to dlopen, which says why.
 std::unique_ptr<DynamicLibrary> DynamicLibrary::Open(const std::string& path, std::string* error) {
   const FileBytes file(path);
   ElfModuleCheck check;

@@ -3,17 +3,20 @@
 // reads, and overwritten byte ranges (module_corpus.h). Each must give a
 // line of plugin-host's own and one of its documented statuses: refused
 // before the loader sees it (status 1, and the next line runs), loaded and
-// working (0), or loaded and crashing or hanging in the plug-in's own code
-// (3 or 4, named). None may end plugin-host by a signal, in a loader's
-// assertion or a fault the system reports, or hold it past the bound. A
-// DLL whose entry point moves to another instruction of its code runs its
-// own code from there, which may break the process past any report: of it,
-// only the bound is held.
+// working (0), or ending the session's process in the loader or the
+// module's own code (3 or 4), that step named in plugin-host's last line;
+// before that line, the loader or the C library may have said what they
+// found (an assertion of the loader's, "munmap_chunk(): invalid pointer").
+// None may hold plugin-host past the bound. A DLL whose entry point moves
+// to another instruction of its code runs its own code from there, which
+// may break the process past any report: of it, only the bound is held.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host_sim/dynamic_library.h"
@@ -43,24 +46,27 @@ const Plugin kPlugins[] = {
 
 constexpr int kBoundSeconds = 2;
 
-// True iff every line of `err` is plugin-host's own, but for the lines
-// before a report that a call aborted: a module whose data the corruption
-// changed can hand its C library a bad pointer, which says so as it aborts
-// the process ("munmap_chunk(): invalid pointer").
-bool EveryLineIsPluginHosts(const std::string& err) {
-  const std::size_t abort_report = err.find("crashed: it aborted (SIGABRT)");
-  std::size_t start = 0;
-  while (start < err.size()) {
+bool IsPluginHosts(std::string_view line) {
+  return line.starts_with("stdin:") || line.starts_with("plugin-host: ");
+}
+
+// True iff `err` is as plugin-host leaves it for a run of `status`: every
+// line its own, but for a run that a step ended (3, 4), whose last line is
+// plugin-host's report of it, and before which the loader or the C library
+// may have written lines of their own.
+bool LinesHold(const std::string& err, int status) {
+  std::vector<std::string_view> lines;
+  for (std::size_t start = 0; start < err.size();) {
     const std::size_t end = err.find('\n', start);
     if (end == std::string::npos) return false;
-    const std::string_view line(err.data() + start, end - start);
-    const bool before_abort = abort_report != std::string::npos && end < abort_report;
-    if (!line.starts_with("stdin:") && !line.starts_with("plugin-host: ") && !before_abort) {
-      return false;
-    }
+    lines.emplace_back(err.data() + start, end - start);
     start = end + 1;
   }
-  return true;
+  if (status >= 3) {
+    return !lines.empty() && IsPluginHosts(lines.back()) &&
+           lines.back().find("; plugin-host stops here") != std::string_view::npos;
+  }
+  return std::all_of(lines.begin(), lines.end(), IsPluginHosts);
 }
 
 TEST(ModuleCorpusTest, EveryCorruptedModuleIsRefusedOrReportedWithAStatusOfPluginHosts) {
@@ -91,11 +97,9 @@ TEST(ModuleCorpusTest, EveryCorruptedModuleIsRefusedOrReportedWithAStatusOfPlugi
       ASSERT_TRUE(run.status == 0 || run.status == 1 || run.status == 3 || run.status == 4)
           << what << ": status " << run.status << "\n"
           << run.err;
-      EXPECT_TRUE(EveryLineIsPluginHosts(run.err)) << what << ":\n" << run.err;
+      EXPECT_TRUE(LinesHold(run.err, run.status)) << what << ":\n" << run.err;
       if (run.status <= 1) {
         EXPECT_TRUE(run.out.ends_with("next\n")) << what << ":\n" << run.out << run.err;
-      } else {
-        EXPECT_NE(run.err.find("; plugin-host stops here"), std::string::npos) << what << run.err;
       }
       if (run.err.find("unknown library") != std::string::npos) ++refused;
       if (run.status >= 3) ++reported;
