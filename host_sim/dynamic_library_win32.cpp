@@ -57,10 +57,10 @@ bool IsCodeOf(const unsigned char* image, const void* address) {
 // load the Tunok.dll beside plugin-host instead of the one asked for. An
 // absolute path loads the very file.
 //
-// A DLL that would crash the system's loader is refused before the loader
-// reads it, by a check of its headers and every table the loader reads
-// (host_sim/pe_module_check.h), which also gives the names of its exports.
-// A file that cannot be read is left to the loader, which says why.
+// A DLL that breaks a rule of the format that the loader relies on is
+// refused before the loader reads it (host_sim/pe_module_check.h), which
+// also gives the names of its exports. A file that cannot be read is left
+// to the loader, which says why.
 std::unique_ptr<DynamicLibrary> DynamicLibrary::Open(const std::string& path, std::string* error) {
   const FileBytes file(path);
   PeModuleCheck check;

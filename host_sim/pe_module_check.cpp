@@ -12,11 +12,6 @@ namespace {
 
 bool IsPowerOfTwo(std::uint64_t value) { return value != 0 && (value & (value - 1)) == 0; }
 
-// The most memory an image may span, and the most steps a walk of a chain
-// of records (import descriptors, thunks, relocation blocks) may take.
-constexpr std::uint64_t kMostImageBytes = std::uint64_t{1} << 30;
-constexpr std::uint64_t kMostChainSteps = 1 << 16;
-
 // One range of the image as the loader maps it: `size` bytes from `rva`,
 // the first `file_size` of them from the file at `offset`, the rest zeros.
 struct Region {
@@ -73,34 +68,15 @@ class Checker {
     }
     optional_ = optional;
     if (!IsPowerOfTwo(optional.SectionAlignment) || !IsPowerOfTwo(optional.FileAlignment) ||
-        optional.SizeOfImage > kMostImageBytes || optional.SizeOfHeaders > optional.SizeOfImage ||
-        optional.SizeOfHeaders > file_.size()) {
+        optional.SizeOfHeaders > optional.SizeOfImage) {
       return "its image's sizes do not hold";
     }
+    if (optional.SizeOfHeaders > file_.size()) return "the file ends inside its headers";
     regions_.push_back({0, optional.SizeOfHeaders, 0, optional.SizeOfHeaders, 0});
     if (Fault fault =
             CheckSections(optional_offset + header.SizeOfOptionalHeader, header.NumberOfSections)) {
       return fault;
     }
-    if (optional.AddressOfEntryPoint != 0 && !InCode(optional.AddressOfEntryPoint)) {
-      return "its entry point lies outside its code";
-    }
-    for (DWORD d = 0; d < optional.NumberOfRvaAndSizes; ++d) {
-      const IMAGE_DATA_DIRECTORY& directory = optional.DataDirectory[d];
-      // The certificates' entry is a file offset, which the loader does not read.
-      if (d == IMAGE_DIRECTORY_ENTRY_SECURITY || directory.Size == 0) continue;
-      if (!Holding(directory.VirtualAddress, directory.Size)) {
-        return "a data directory lies outside its image";
-      }
-    }
-    if (Directory(IMAGE_DIRECTORY_ENTRY_COM_DESCRIPTOR).Size != 0) {
-      return "it is a .NET assembly, which no plug-in is";
-    }
-    if (Fault fault = CheckImports()) return fault;
-    if (Fault fault = CheckRelocations()) return fault;
-    if (Fault fault = CheckThreadLocalStorage()) return fault;
-    if (Fault fault = CheckLoadConfiguration()) return fault;
-    if (Fault fault = CheckResources()) return fault;
     return CheckExports();
   }
 
@@ -110,7 +86,6 @@ class Checker {
   }
 
   Fault CheckSections(std::uint64_t table, WORD count) {
-    if (count == 0) return "it has no sections";
     const std::optional<std::vector<IMAGE_SECTION_HEADER>> sections =
         file_.ReadTable<IMAGE_SECTION_HEADER>(table, count);
     if (!sections || table + count * sizeof(IMAGE_SECTION_HEADER) > optional_.SizeOfHeaders) {
@@ -161,20 +136,6 @@ class Checker {
     return region != nullptr && (region->characteristics & IMAGE_SCN_MEM_EXECUTE) != 0;
   }
 
-  bool Writable(std::uint64_t rva, std::uint64_t size) const {
-    const Region* region = Holding(rva, size);
-    return region != nullptr && (region->characteristics & IMAGE_SCN_MEM_WRITE) != 0;
-  }
-
-  // The image's address of the virtual address `va`, when the image lies
-  // at its preferred base (the base relocations move both alike).
-  std::optional<std::uint64_t> RvaOf(std::uint64_t va) const {
-    if (va < optional_.ImageBase || va - optional_.ImageBase >= optional_.SizeOfImage) {
-      return std::nullopt;
-    }
-    return va - optional_.ImageBase;
-  }
-
   template <typename T>
   std::optional<std::vector<T>> TableAt(std::uint64_t rva, std::uint64_t count) const {
     if (count > kMostTableBytes / sizeof(T)) return std::nullopt;
@@ -213,165 +174,6 @@ class Checker {
       const auto nul = std::find(bytes->begin(), bytes->end(), '\0');
       text.append(bytes->begin(), nul);
       if (nul != bytes->end()) return text;
-    }
-    return std::nullopt;
-  }
-
-  // Each import descriptor, up to the empty one, names a DLL, and each of
-  // its thunks an import by ordinal or by a name in the image; the table the
-  // loader fills has as many entries.
-  Fault CheckImports() const {
-    const IMAGE_DATA_DIRECTORY directory = Directory(IMAGE_DIRECTORY_ENTRY_IMPORT);
-    if (directory.Size == 0) return std::nullopt;
-    for (std::uint64_t step = 0;; ++step) {
-      const std::optional<IMAGE_IMPORT_DESCRIPTOR> import = ItemAt<IMAGE_IMPORT_DESCRIPTOR>(
-          directory.VirtualAddress + step * sizeof(IMAGE_IMPORT_DESCRIPTOR));
-      if (step == kMostChainSteps || !import) return "its imports do not end within its image";
-      if (import->Name == 0 && import->FirstThunk == 0) return std::nullopt;
-      if (!StringAt(import->Name)) return "an import names a DLL outside its image";
-      const DWORD names =
-          import->OriginalFirstThunk != 0 ? import->OriginalFirstThunk : import->FirstThunk;
-      for (std::uint64_t i = 0;; ++i) {
-        const std::optional<DWORD> thunk = ItemAt<DWORD>(names + 4 * i);
-        if (i == kMostChainSteps || !thunk) return "an import's thunks do not end within its image";
-        if (!Holding(import->FirstThunk + 4 * i, 4)) {
-          return "an import's address table lies outside its image";
-        }
-        if (*thunk == 0) break;
-        if ((*thunk & IMAGE_ORDINAL_FLAG32) == 0 && !StringAt(std::uint64_t{*thunk} + 2)) {
-          return "an import names a function outside its image";
-        }
-      }
-    }
-  }
-
-  // Each block of base relocations fits the directory, and each fixup is of
-  // a kind the loader applies and lies in the image.
-  Fault CheckRelocations() const {
-    const IMAGE_DATA_DIRECTORY directory = Directory(IMAGE_DIRECTORY_ENTRY_BASERELOC);
-    std::uint64_t at = 0;
-    while (at + sizeof(IMAGE_BASE_RELOCATION) <= directory.Size) {
-      const std::optional<IMAGE_BASE_RELOCATION> block =
-          ItemAt<IMAGE_BASE_RELOCATION>(directory.VirtualAddress + at);
-      if (!block || block->SizeOfBlock < sizeof(IMAGE_BASE_RELOCATION) ||
-          block->SizeOfBlock > directory.Size - at || block->SizeOfBlock % 2 != 0) {
-        return "a block of base relocations does not fit its directory";
-      }
-      const std::uint64_t count = (block->SizeOfBlock - sizeof(IMAGE_BASE_RELOCATION)) / 2;
-      const std::optional<std::vector<WORD>> fixups =
-          TableAt<WORD>(directory.VirtualAddress + at + sizeof(IMAGE_BASE_RELOCATION), count);
-      if (!fixups) return "a block of base relocations does not fit its directory";
-      for (const WORD fixup : *fixups) {
-        const unsigned type = fixup >> 12;
-        if (type == IMAGE_REL_BASED_ABSOLUTE) continue;
-        if (type != IMAGE_REL_BASED_HIGHLOW)
-          return "a base relocation is of a kind the loader does not apply";
-        if (!Holding(std::uint64_t{block->VirtualAddress} + (fixup & 0xfff), 4)) {
-          return "a base relocation lies outside its image";
-        }
-      }
-      at += block->SizeOfBlock;
-    }
-    return std::nullopt;
-  }
-
-  // The loader writes the slot's index and calls each callback: the data,
-  // the slot and the callbacks lie in the image, each callback in its code.
-  Fault CheckThreadLocalStorage() const {
-    const IMAGE_DATA_DIRECTORY directory = Directory(IMAGE_DIRECTORY_ENTRY_TLS);
-    if (directory.Size == 0) return std::nullopt;
-    const std::optional<IMAGE_TLS_DIRECTORY32> tls =
-        ItemAt<IMAGE_TLS_DIRECTORY32>(directory.VirtualAddress);
-    if (!tls) return "its thread-local storage directory lies outside its image";
-    if (tls->StartAddressOfRawData != 0 || tls->EndAddressOfRawData != 0) {
-      const std::optional<std::uint64_t> start = RvaOf(tls->StartAddressOfRawData);
-      const std::optional<std::uint64_t> end = RvaOf(tls->EndAddressOfRawData);
-      if (!start || !end || *end < *start || !Holding(*start, *end - *start) ||
-          *end - *start > kMostTableBytes) {
-        return "its thread-local storage lies outside its image";
-      }
-    }
-    const std::optional<std::uint64_t> index = RvaOf(tls->AddressOfIndex);
-    if (tls->AddressOfIndex != 0 && (!index || !Writable(*index, 4))) {
-      return "its thread-local storage index lies outside its writable memory";
-    }
-    if (tls->AddressOfCallBacks == 0) return std::nullopt;
-    const std::optional<std::uint64_t> callbacks = RvaOf(tls->AddressOfCallBacks);
-    if (!callbacks) return "its thread-local storage callbacks lie outside its image";
-    for (std::uint64_t i = 0;; ++i) {
-      const std::optional<DWORD> callback = ItemAt<DWORD>(*callbacks + 4 * i);
-      if (i == kMostChainSteps || !callback) {
-        return "its thread-local storage callbacks do not end within its image";
-      }
-      if (*callback == 0) return std::nullopt;
-      const std::optional<std::uint64_t> code = RvaOf(*callback);
-      if (!code || !InCode(*code)) return "a thread-local storage callback lies outside its code";
-    }
-  }
-
-  // The loader sets the security cookie that the load configuration names.
-  Fault CheckLoadConfiguration() const {
-    const IMAGE_DATA_DIRECTORY directory = Directory(IMAGE_DIRECTORY_ENTRY_LOAD_CONFIG);
-    if (directory.Size == 0) return std::nullopt;
-    const std::optional<DWORD> size = ItemAt<DWORD>(directory.VirtualAddress);
-    if (!size) return "its load configuration lies outside its image";
-    constexpr std::uint64_t kCookieEnd =
-        offsetof(IMAGE_LOAD_CONFIG_DIRECTORY32, SecurityCookie) + sizeof(DWORD);
-    if (std::min<std::uint64_t>(*size, directory.Size) < kCookieEnd) return std::nullopt;
-    const std::optional<IMAGE_LOAD_CONFIG_DIRECTORY32> config =
-        ItemAt<IMAGE_LOAD_CONFIG_DIRECTORY32>(directory.VirtualAddress);
-    if (!config) return "its load configuration lies outside its image";
-    if (config->SecurityCookie == 0) return std::nullopt;
-    const std::optional<std::uint64_t> cookie = RvaOf(config->SecurityCookie);
-    if (!cookie || !Writable(*cookie, 4))
-      return "its security cookie lies outside its writable memory";
-    return std::nullopt;
-  }
-
-  // The loader looks for a manifest in the resource tree: every directory,
-  // entry, name and data entry of its three levels lies in the directory,
-  // and each resource's data in the image.
-  Fault CheckResources() const {
-    const IMAGE_DATA_DIRECTORY directory = Directory(IMAGE_DIRECTORY_ENTRY_RESOURCE);
-    if (directory.Size == 0) return std::nullopt;
-    return CheckResourceDirectory(directory, 0, 0);
-  }
-
-  Fault CheckResourceDirectory(const IMAGE_DATA_DIRECTORY& root, std::uint64_t offset,
-                               int level) const {
-    constexpr const char* kBroken = "its resources do not lie within their directory";
-    if (offset + sizeof(IMAGE_RESOURCE_DIRECTORY) > root.Size) return kBroken;
-    const std::optional<IMAGE_RESOURCE_DIRECTORY> directory =
-        ItemAt<IMAGE_RESOURCE_DIRECTORY>(root.VirtualAddress + offset);
-    if (!directory) return kBroken;
-    const std::uint64_t count =
-        std::uint64_t{directory->NumberOfNamedEntries} + directory->NumberOfIdEntries;
-    const std::uint64_t entries_at = offset + sizeof(IMAGE_RESOURCE_DIRECTORY);
-    if (count > (root.Size - entries_at) / sizeof(IMAGE_RESOURCE_DIRECTORY_ENTRY)) return kBroken;
-    const std::optional<std::vector<IMAGE_RESOURCE_DIRECTORY_ENTRY>> entries =
-        TableAt<IMAGE_RESOURCE_DIRECTORY_ENTRY>(root.VirtualAddress + entries_at, count);
-    if (!entries) return kBroken;
-    for (const IMAGE_RESOURCE_DIRECTORY_ENTRY& entry : *entries) {
-      if (entry.NameIsString) {
-        const std::uint64_t name = entry.NameOffset;
-        const std::optional<WORD> length =
-            name + 2 <= root.Size ? ItemAt<WORD>(root.VirtualAddress + name) : std::nullopt;
-        if (!length || 2 + 2 * std::uint64_t{*length} > root.Size - name) return kBroken;
-      }
-      if (entry.DataIsDirectory) {
-        if (level == 2) return kBroken;
-        if (Fault fault = CheckResourceDirectory(root, entry.OffsetToDirectory, level + 1)) {
-          return fault;
-        }
-        continue;
-      }
-      const std::uint64_t data = entry.OffsetToData;
-      if (data + sizeof(IMAGE_RESOURCE_DATA_ENTRY) > root.Size) return kBroken;
-      const std::optional<IMAGE_RESOURCE_DATA_ENTRY> resource =
-          ItemAt<IMAGE_RESOURCE_DATA_ENTRY>(root.VirtualAddress + data);
-      if (!resource || !Holding(resource->OffsetToData, resource->Size)) {
-        return "a resource's data lies outside its image";
-      }
     }
     return std::nullopt;
   }

@@ -5,11 +5,12 @@
 # plugin-host and the plug-ins, natively, with the test suite configured.
 demo_packages=(build-essential cmake libgtest-dev googletest)
 
-# Every stage of scripts/test.sh: the benchmarks and line editing natively;
-# clang's libFuzzer and sanitizers (fuzz); MinGW-w64, 32-bit Wine, Xvfb and
-# Python for the Windows DLLs, their tests and the release zip (win32).
+# Every stage of scripts/test.sh: the benchmarks, line editing and the
+# plug-ins built by clang and lld natively; clang's libFuzzer and sanitizers
+# (fuzz); MinGW-w64, 32-bit Wine, Xvfb and Python for the Windows DLLs,
+# their tests and the release zip (win32).
 test_packages=("${demo_packages[@]}" libbenchmark-dev libedit-dev binutils
-               clang libclang-rt-14-dev
+               clang lld libclang-rt-14-dev
                g++-mingw-w64-i686 wine wine32:i386 xvfb xauth python3)
 
 # install_missing_packages PACKAGE...
