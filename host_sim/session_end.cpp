@@ -4,7 +4,6 @@
 #include <optional>
 #include <string_view>
 
-#include "host_sim/dynamic_library.h"
 
 namespace host_sim {
 namespace {

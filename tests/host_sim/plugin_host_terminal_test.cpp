@@ -89,11 +89,13 @@ class TerminalSession {
     }
   }
 
-  // Waits for the program to end; returns its exit status.
+  // Waits for the program to end; returns its exit status, or 128 and the
+  // signal that ended it.
   int Status() {
     int status = 0;
     ended_ = waitpid(child_, &status, 0) == child_;
-    return ended_ && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (!ended_) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   }
 
   const std::string& shown() const { return shown_; }
@@ -164,6 +166,34 @@ TEST(PluginHostTerminalTest, EditsAndRecallsLines) {
   session.Type("\x04");  // Ctrl-D on an empty line
   EXPECT_EQ(session.Status(), 0);
   EXPECT_EQ(session.shown().find("[sent]"), std::string::npos) << session.shown();
+}
+
+// A typed line whose call ends the session's process is named as in a
+// script, after what the lines before printed; the terminal is left as it
+// was, with the session's end.
+TEST(PluginHostTerminalTest, ACrashAtThePromptIsNamed) {
+  TerminalSession session;
+  ASSERT_TRUE(session.WaitFor("> "));
+  session.Type("/showme {one}\r");
+  ASSERT_TRUE(session.WaitFor("one\r\n> ")) << session.shown();
+  session.Type("/calldll {Misbehaving} {Fault}\r");
+  EXPECT_TRUE(
+      session.WaitFor("stdin:2: Misbehaving Fault crashed: a memory access fault (SIGSEGV)"))
+      << session.shown();
+  EXPECT_EQ(session.Status(), 3) << session.shown();
+}
+
+// Ctrl-C is an interrupt from the terminal, said as such: no module is
+// taken for it, and plugin-host ends as an interrupted program does.
+TEST(PluginHostTerminalTest, CtrlCIsAnInterruptNotACrash) {
+  TerminalSession session;
+  ASSERT_TRUE(session.WaitFor("> "));
+  session.Type("/calldll {Misbehaving} {Version}\r");
+  ASSERT_TRUE(session.WaitFor("0.1 - Call dll function Help for info.\r\n> ")) << session.shown();
+  session.Type("\x03");
+  EXPECT_TRUE(session.WaitFor("plugin-host: stopped by an interrupt (SIGINT)")) << session.shown();
+  EXPECT_EQ(session.Status(), 128 + SIGINT) << session.shown();
+  EXPECT_EQ(session.shown().find("crashed"), std::string::npos) << session.shown();
 }
 
 }  // namespace
