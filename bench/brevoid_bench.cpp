@@ -32,8 +32,8 @@ namespace {
 using bench::LinkedExport;
 using bench::OpaqueSplitFields;
 using bench::SplitFields;
-using host_plugin::ExportFunction;
-using host_plugin::kReplyCapacity;
+using host_abi::ExportFunction;
+using host_abi::kReplyCapacity;
 
 constexpr std::size_t kPageSize = 4096;
 

@@ -41,8 +41,8 @@
 
 namespace {
 
-using host_plugin::ExportFunction;
-using host_plugin::kReplyCapacity;
+using host_abi::ExportFunction;
+using host_abi::kReplyCapacity;
 
 constexpr int kDefaultRuns = 31;
 

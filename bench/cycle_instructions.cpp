@@ -16,14 +16,14 @@
 
 namespace {
 
-using host_plugin::kReplyCapacity;
+using host_abi::kReplyCapacity;
 
 constexpr int kRuns = 1000;
 
 char reply[kReplyCapacity];
 
 struct Step {
-  host_plugin::ExportFunction* function;
+  host_abi::ExportFunction* function;
   std::string args;
 };
 

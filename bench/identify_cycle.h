@@ -10,11 +10,11 @@
 #include <iterator>
 #include <string_view>
 
-#include "tests/support/runed_longsword.h"
+#include "judge/runed_longsword.h"
 
 namespace bench {
 
-using test_support::ExportCall;
+using judge::ExportCall;
 
 // The command that the cycle's ItemBrief says the brief with.
 inline constexpr std::string_view kCycleCommand = "say ";
@@ -22,19 +22,19 @@ inline constexpr std::string_view kCycleCommand = "say ";
 // The runed longsword as the host scripts feed it in: ItemClear, one setter
 // per captured property, then ItemBrief {say }.
 inline constexpr auto kIdentifyCycle = [] {
-  std::array<ExportCall, std::size(test_support::kRunedLongswordSetters) + 2> cycle{};
+  std::array<ExportCall, std::size(judge::kRunedLongswordSetters) + 2> cycle{};
   cycle.front() = {"ItemClear", ""};
-  std::copy(std::begin(test_support::kRunedLongswordSetters),
-            std::end(test_support::kRunedLongswordSetters), cycle.begin() + 1);
+  std::copy(std::begin(judge::kRunedLongswordSetters),
+            std::end(judge::kRunedLongswordSetters), cycle.begin() + 1);
   cycle.back() = {"ItemBrief", kCycleCommand.data()};
   return cycle;
 }();
 
 // The reply of the cycle's last call: the command, then the brief.
 inline constexpr auto kCycleReplyBytes = [] {
-  std::array<char, kCycleCommand.size() + test_support::kRunedLongswordBrief.size()> bytes{};
+  std::array<char, kCycleCommand.size() + judge::kRunedLongswordBrief.size()> bytes{};
   std::copy(kCycleCommand.begin(), kCycleCommand.end(), bytes.begin());
-  std::copy(test_support::kRunedLongswordBrief.begin(), test_support::kRunedLongswordBrief.end(),
+  std::copy(judge::kRunedLongswordBrief.begin(), judge::kRunedLongswordBrief.end(),
             bytes.begin() + kCycleCommand.size());
   return bytes;
 }();
@@ -42,7 +42,7 @@ inline constexpr std::string_view kCycleReply(kCycleReplyBytes.data(), kCycleRep
 
 // The runed longsword's fields already split, as a baseline gets them, and
 // the command.
-struct SplitFields : test_support::RunedLongswordFields {
+struct SplitFields : judge::RunedLongswordFields {
   const char* command = kCycleCommand.data();
 };
 

@@ -166,7 +166,7 @@ std::pair<std::string, std::string> WordList(const KeyAndAbbr* keys, std::size_t
 
 StreamItem Item(StreamMix mix, Random& random) {
   StreamItem item;
-  test_support::ModelFields f;
+  judge::ModelFields f;
   std::vector<NamedCall>& calls = item.setters;
   calls.push_back({"ItemClear", ""});
   const auto set = [&calls, &f](const char* setter, char letter, const std::string& text) {
@@ -237,10 +237,10 @@ StreamItem Item(StreamMix mix, Random& random) {
 
   item.brief_call = {"ItemBrief", "say "};
   item.custom_call = {"ItemCustom", random.Pick(kCustomFormats)};
-  item.brief_line = test_support::BriefLine(f, "say ");
-  item.custom_line = test_support::CustomLine(f, item.custom_call.args);
-  item.brief = test_support::Printed(item.brief_line);
-  item.custom = test_support::Printed(item.custom_line);
+  item.brief_line = judge::BriefLine(f, "say ");
+  item.custom_line = judge::CustomLine(f, item.custom_call.args);
+  item.brief = judge::Printed(item.brief_line);
+  item.custom = judge::Printed(item.custom_line);
   return item;
 }
 
@@ -271,7 +271,7 @@ int PrintLineBySnprintf(const char* format, const char* const* texts, char* repl
 FlatStream::FlatStream(const std::vector<StreamItem>& items, bool custom, const Resolve& resolve) {
   // Offsets first: the buffers hold still once filled.
   struct Pending {
-    host_plugin::ExportFunction* function;
+    host_abi::ExportFunction* function;
     std::size_t args;
     const std::string* reply;  // nullptr for a setter
     const std::string* export_name;

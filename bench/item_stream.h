@@ -18,14 +18,14 @@
 
 #include "bench/long_items.h"
 #include "host_plugin/plugin_export.h"
-#include "tests/support/id_string_model.h"
+#include "judge/id_string_model.h"
 
 namespace bench {
 
 // The most field texts one printed line takes.
 inline constexpr std::size_t kMostLineTexts = 24;
 
-using test_support::PrintedLine;
+using judge::PrintedLine;
 
 // One generated item: the calls that identify it (ItemClear, then one
 // setter per property it has), the ItemBrief and ItemCustom calls, and
@@ -105,7 +105,7 @@ int PrintLineBySnprintf(const char* format, const char* const* texts, char* repl
 class FlatStream {
  public:
   struct Call {
-    host_plugin::ExportFunction* function;
+    host_abi::ExportFunction* function;
     char* args;
   };
   struct Line {
@@ -119,7 +119,7 @@ class FlatStream {
     char* field;
     const Line* line;
   };
-  using Resolve = std::function<host_plugin::ExportFunction*(const std::string& export_name)>;
+  using Resolve = std::function<host_abi::ExportFunction*(const std::string& export_name)>;
 
   // `resolve` gives the export of a name.
   FlatStream(const std::vector<StreamItem>& items, bool custom, const Resolve& resolve);

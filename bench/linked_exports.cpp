@@ -11,7 +11,7 @@
 namespace bench {
 namespace {
 
-using host_plugin::ExportFunction;
+using host_abi::ExportFunction;
 
 // Every export of Brevoid.def.
 constexpr std::pair<std::string_view, ExportFunction*> kExports[] = {

@@ -10,7 +10,7 @@ namespace bench {
 
 // Returns the linked-in export called `name`; ends the program with a
 // message when Brevoid has no such export.
-host_plugin::ExportFunction* LinkedExport(std::string_view name);
+host_abi::ExportFunction* LinkedExport(std::string_view name);
 
 }  // namespace bench
 

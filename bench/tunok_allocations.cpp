@@ -20,12 +20,12 @@
 
 namespace {
 
-using host_plugin::ExportFunction;
+using host_abi::ExportFunction;
 using player_remote::PlayerPlatform;
 using player_remote::ProcessHandle;
 using player_remote::WindowHandle;
 
-char reply[host_plugin::kReplyCapacity];
+char reply[host_abi::kReplyCapacity];
 
 // A running player that allocates nothing itself: every read gives the
 // same 255-byte title, a NUL after it.

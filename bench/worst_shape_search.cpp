@@ -34,7 +34,7 @@
 
 namespace {
 
-using host_plugin::kReplyCapacity;
+using host_abi::kReplyCapacity;
 
 constexpr std::size_t kCallBytes = 64;
 constexpr std::size_t kMostArgs = kReplyCapacity - 1;
@@ -216,7 +216,7 @@ Measured Measure(const Shape& shape) {
   SetUp(shape);
   const std::string name = shape.ProbedName();
   const std::string args = shape.ProbedArgs();
-  host_plugin::ExportFunction* const probed = bench::LinkedExport(name);
+  host_abi::ExportFunction* const probed = bench::LinkedExport(name);
   std::string call_args = args;
   // Once before: the fields have grown their storage; and its reply counted.
   reply[0] = '\0';

@@ -6,7 +6,7 @@
 //   [selector byte] [repeat byte] [args bytes ...] NUL (or the input's end)
 //
 // The selector picks an export by its place in kBrevoidExportKinds
-// (tests/support/brevoid_export_kinds.h, modulo their number); the
+// (judge/brevoid_export_kinds.h, modulo their number); the
 // args bytes are repeated 1 + (repeat & 0x3F) times, 64 times that when
 // bit 0x40 is set, so that long texts, up to and past the reply's capacity,
 // cost few input bytes.
@@ -31,12 +31,13 @@
 #include <variant>
 #include <vector>
 
-#include "fuzz/reply_reading.h"
 #include "host_plugin/plugin_export.h"
 #include "host_sim/command_parser.h"
 #include "item_id/id_state.h"
-#include "tests/support/brevoid_export_kinds.h"
-#include "tests/support/guard_page_buffer.h"
+#include "judge/brevoid_export_kinds.h"
+#include "judge/guard_page_buffer.h"
+#include "judge/host_syntax.h"
+#include "judge/reply_reading.h"
 
 #define DEF_EXPORT(name) HOST_PLUGIN_EXPORT(name);
 #include "brevoid_exports.inc"
@@ -46,7 +47,7 @@ namespace {
 
 struct NamedExport {
   std::string_view name;
-  host_plugin::ExportFunction* function;
+  host_abi::ExportFunction* function;
 };
 
 constexpr NamedExport kExports[] = {
@@ -55,15 +56,15 @@ constexpr NamedExport kExports[] = {
 #undef DEF_EXPORT
 };
 
-using Source = test_support::ArgsSource;
-using Reply = test_support::BrevoidReply;
-using Behaviour = test_support::BrevoidExportKind;
+using Source = judge::ArgsSource;
+using Reply = judge::BrevoidReply;
+using Behaviour = judge::BrevoidExportKind;
 
 // Repetition makes texts past the reply's capacity, but only a few per
 // input: every ItemBrief goes over all the fields, and long ones in every
 // input would slow the search down tenfold.
-constexpr std::size_t kLongestArgs = host_plugin::kReplyCapacity + 1000;
-constexpr std::size_t kRepeatBudget = host_plugin::kReplyCapacity + 1000;
+constexpr std::size_t kLongestArgs = host_abi::kReplyCapacity + 1000;
+constexpr std::size_t kRepeatBudget = host_abi::kReplyCapacity + 1000;
 
 struct DrivenExport {
   NamedExport target;
@@ -92,10 +93,6 @@ bool EndsWith(std::string_view text, std::string_view suffix) {
   return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
 
-bool AllWhiteSpace(std::string_view text) {
-  return text.find_first_not_of(" \t\n\v\f\r") == std::string_view::npos;
-}
-
 // The player's own text: each of { } ; @ and CR and LF becomes '_'.
 std::string PlayerTyped(std::string text) {
   for (char& c : text) {
@@ -114,14 +111,6 @@ bool EndsInLoneEscape(std::string_view text) {
 // Returns true iff the player's own text may start a host command of theirs:
 // it holds a '/' (ItemCustom's cut-back can put any word of a format first).
 bool PlayerCommand(std::string_view args) { return args.find('/') != std::string_view::npos; }
-
-// The host reads a field's CR and LF as the spaces they were written as.
-std::string OnOneLine(std::string text) {
-  for (char& c : text) {
-    if (c == '\r' || c == '\n') c = ' ';
-  }
-  return text;
-}
 
 // Returns `text` repeated as `repeat` says, within what is left of
 // *budget, the bytes repetition may still add in this input.
@@ -142,7 +131,7 @@ std::string Repeated(std::string_view text, std::uint8_t repeat, std::size_t* bu
 
 class Session {
  public:
-  explicit Session(test_support::GuardPageBuffer& reply) : reply_(reply) {
+  explicit Session(judge::GuardPageBuffer& reply) : reply_(reply) {
     item_id::IdState& state = item_id::LoadedState();
     std::destroy_at(&state);
     std::construct_at(&state);
@@ -186,7 +175,7 @@ class Session {
 
   void Check(const DrivenExport& e, std::string_view args, std::string_view reply) const {
     const std::string_view name = e.behaviour.name;
-    const fuzz::ReplyReading reading = fuzz::ReadReply(reply);
+    const judge::ReplyReading reading = judge::ReadReply(reply);
     const std::vector<host_sim::ParsedCommand> runs =
         host_sim::ParseCommandLine(reply, host_sim::LineOrigin::kReply);
     auto expect = [&](bool holds, const char* what) {
@@ -228,7 +217,7 @@ class Session {
         expect(reading.commands.size() == 1 &&
                    (runs.size() == 1 ? std::holds_alternative<host_sim::HostCommand>(runs[0]) ||
                                            PlayerCommand(args)
-                                     : runs.empty() && AllWhiteSpace(reply)),
+                                     : runs.empty() && judge::AllHostWhiteSpace(reply)),
                "ItemBrief reply is not exactly one command");
         expect(reading.structure_bytes == 0, "a field text reached the host as syntax");
         expect(reading.host_functions == 0, "a field text calls a host function");
@@ -242,13 +231,13 @@ class Session {
         // the captured name as the game gave it, CR and LF as spaces. A
         // lone backslash that ends the command takes the byte after it:
         // the partner put before an escape, else the name's first byte.
-        if (reply.size() + 3 <= host_plugin::kReplyCapacity) {
+        if (reply.size() + 3 <= host_abi::kReplyCapacity) {
           const std::string said = host_sim::ResolveText(reply);
           const std::string command = host_sim::ResolveText(args);
           const bool partnered = item_id::LoadedState().brief.view().starts_with('\\');
           const std::size_t at = command.size() - (EndsInLoneEscape(args) && !partnered);
           expect(StartsWith(std::string_view(said).substr(std::min(at, said.size())),
-                            OnOneLine(name_) + ":"),
+                            judge::OnOneLine(name_) + ":"),
                  "the name does not reach the host as text");
         }
         break;
@@ -291,7 +280,7 @@ class Session {
   }
 
   template <typename Expect>
-  static void ExpectOneShowme(const fuzz::ReplyReading& reading,
+  static void ExpectOneShowme(const judge::ReplyReading& reading,
                               const std::vector<host_sim::ParsedCommand>& runs,
                               std::string_view reply, Expect& expect) {
     expect(StartsWith(reply, "/showme {"), "reply is no /showme command");
@@ -302,7 +291,7 @@ class Session {
     expect(reading.host_functions == 0, "reply calls a host function");
   }
 
-  test_support::GuardPageBuffer& reply_;
+  judge::GuardPageBuffer& reply_;
   std::string name_;
   bool untouched_ = false;
 };
@@ -312,7 +301,7 @@ class Session {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // Selectors follow the kinds' order, which stays put as exports are
   // added; every export has a kind, or this does not build.
-  for (const Behaviour& b : test_support::kBrevoidExportKinds) {
+  for (const Behaviour& b : judge::kBrevoidExportKinds) {
     for (const NamedExport& e : kExports) {
       if (e.name == b.name) Driven().push_back({e, b});
     }
@@ -322,7 +311,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
-  static test_support::GuardPageBuffer reply(host_plugin::kReplyCapacity);
+  static judge::GuardPageBuffer reply(host_abi::kReplyCapacity);
   Session session(reply);
   std::size_t pos = 0;
   std::size_t repeat_budget = kRepeatBudget;

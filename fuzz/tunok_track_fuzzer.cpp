@@ -23,13 +23,14 @@
 #include <variant>
 #include <vector>
 
-#include "fuzz/reply_reading.h"
-#include "host_plugin/plugin_export.h"
 #include "host_plugin/reply_writer.h"
 #include "host_sim/command_parser.h"
+#include "judge/guard_page_buffer.h"
+#include "judge/host_safe_form.h"
+#include "judge/host_syntax.h"
+#include "judge/reply_reading.h"
 #include "player_remote/player_platform.h"
 #include "player_remote/player_remote.h"
-#include "tests/support/guard_page_buffer.h"
 
 namespace {
 
@@ -171,38 +172,14 @@ class FuzzedPlayerPlatform : public player_remote::PlayerPlatform {
   int requests_sent_ = 0;
 };
 
-// The host-safe form, written out here so the check does not trust the
-// plug-in's own: the five special bytes and a '/' after the leading white
-// space escaped, CR and LF written as spaces.
-std::string Escaped(std::string_view text) {
-  std::string out;
-  bool leading = true;
-  for (char c : text) {
-    const bool white = c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-    if (c == '{' || c == '}' || c == ';' || c == '@' || c == '\\' || (leading && c == '/')) {
-      out.push_back('\\');
-    }
-    leading = leading && white;
-    out.push_back(c == '\r' || c == '\n' ? ' ' : c);
-  }
-  return out;
-}
-
-// The title as the host shows and stores it: CR and LF are spaces.
-std::string OnOneLine(std::string text) {
-  for (char& c : text) {
-    if (c == '\r' || c == '\n') c = ' ';
-  }
-  return text;
-}
-
 void CheckReport(std::string_view reply, const std::string& title) {
   const std::string expected = "/showme {@AnsiBold()@ForeGreen()Tunok Playing Track: @ForeBlue()" +
-                               Escaped(title) + " @AnsiReset()};/var {TunokCurrentTrack} {" +
-                               Escaped(title) + "}}";
+                               judge::HostSafeForm(title) +
+                               " @AnsiReset()};/var {TunokCurrentTrack} {" +
+                               judge::HostSafeForm(title) + "}}";
   if (reply != expected) Fail("the track report is not the report of the title read", reply);
 
-  const fuzz::ReplyReading reading = fuzz::ReadReply(reply);
+  const judge::ReplyReading reading = judge::ReadReply(reply);
   if (reading.commands.size() != 2) Fail("the track report is not exactly two commands", reply);
   if (reading.host_functions != 4) Fail("the title calls a host function", reply);
   if (reading.group_left_open || reading.dangling_escape) Fail("the report is cut open", reply);
@@ -217,7 +194,7 @@ void CheckReport(std::string_view reply, const std::string& title) {
       stored->kind != Kind::kVar) {
     Fail("the host does not run the /showme and the /var", reply);
   }
-  const std::string on_one_line = OnOneLine(title);
+  const std::string on_one_line = judge::OnOneLine(title);
   const std::string shown_prefix = "\x1b[1m\x1b[32mTunok Playing Track: \x1b[34m";
   if (shown->operands[0] != shown_prefix + on_one_line + " \x1b[0m") {
     Fail("the host would show another title than the one read", reply);
@@ -230,7 +207,7 @@ void CheckReport(std::string_view reply, const std::string& title) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static test_support::GuardPageBuffer reply(host_plugin::kReplyCapacity);
+  static judge::GuardPageBuffer reply(host_abi::kReplyCapacity);
   FuzzedDataProvider input(data, size);
   const auto command = static_cast<player_remote::PlayerCommand>(
       input.ConsumeIntegralInRange<int>(0, static_cast<int>(player_remote::PlayerCommand::kMute)));

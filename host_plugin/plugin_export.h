@@ -1,24 +1,12 @@
-// The C boundary between the host and a plug-in.
+// The plug-ins' side of the call's contract (host_abi/plugin_abi.h, whose
+// numbered rules every export keeps): how an export hands its inputs to its
+// core and the reply's writer.
 //
-// 1. Every export is `extern "C"`, caller-cleans (cdecl on 32-bit Windows),
-//    takes `(char* args, char* reply)` and returns nothing.
-// 2. `args` is never null: it is the argument operand exactly as the player
-//    typed it, NUL-terminated, trailing spaces kept; an absent operand is "".
-//    CallbackAddress is the one exception: its first parameter is the host's
-//    callback address, kept and never read.
-// 3. `reply` is never null and holds "" when the call begins. It has room for
-//    HOST_REPLY_CAPACITY bytes, the terminating NUL included. Every write goes
-//    through ReplyWriter, which never writes past that capacity and always
-//    leaves the reply NUL-terminated.
-// 4. A reply that would be longer than the capacity is cut in the way its
-//    export documents; it is never written past the end.
-// 5. The plug-ins' code is built without exceptions and RTTI, holds no
-//    thread-local data and needs no thread-safe statics, so a plug-in
-//    carries no C++ runtime state to tear down at unload. A call whose
-//    storage cannot be had changes nothing in the plug-in's state and leaves
-//    the reply the empty text the host handed over (a failure before the
-//    first write leaves the buffer untouched).
-// 6. No export writes to stdout or stderr.
+// Every write to the reply goes through ReplyWriter, which never writes past
+// the capacity and always leaves the reply NUL-terminated. The plug-ins'
+// code is built without exceptions and RTTI, holds no thread-local data and
+// needs no thread-safe statics, so a plug-in carries no C++ runtime state to
+// tear down at unload.
 //
 // Every export is one call of RunExport, which hands the export's core its
 // inputs, and the reply's ReplyWriter to a core that writes a reply, and
@@ -30,31 +18,12 @@
 #include <type_traits>
 #include <utility>
 
+#include "host_abi/plugin_abi.h"
 #include "host_plugin/call_outcome.h"
 #include "host_plugin/reply_writer.h"
 #include "host_plugin/text_engine.h"
 
-#if defined(_WIN32)
-#define HOST_PLUGIN_CALL __cdecl
-// The .def file makes the export table; dllexport tells the compiler too, so
-// that optimisation across the module's files at link time keeps each export
-// whole, as the host calls it.
-#define HOST_PLUGIN_VISIBLE __declspec(dllexport)
-#else
-#define HOST_PLUGIN_CALL
-#define HOST_PLUGIN_VISIBLE __attribute__((visibility("default")))
-#endif
-
-// Defines an export. On Windows the plug-in's .def file names it in the
-// export table; elsewhere the attribute and the plug-in's version script do.
-// Some exports take no arguments and ignore `args`.
-#define HOST_PLUGIN_EXPORT(name)                                                         \
-  extern "C" HOST_PLUGIN_VISIBLE void HOST_PLUGIN_CALL name([[maybe_unused]] char* args, \
-                                                            char* reply)
-
 namespace host_plugin {
-
-using ExportFunction = void HOST_PLUGIN_CALL(char* args, char* reply);
 
 // The args operand as the host hands it, NUL-terminated, for a core that
 // takes it as a text. Its length is found by the text engine's own loop

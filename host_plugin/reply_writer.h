@@ -28,13 +28,10 @@
 #include <cstring>
 #include <string_view>
 
+#include "host_abi/plugin_abi.h"
 #include "host_plugin/host_text_rule.h"
 #include "host_plugin/short_texts.h"
 #include "host_plugin/text_engine.h"
-
-#ifndef HOST_REPLY_CAPACITY
-#error "HOST_REPLY_CAPACITY must be defined by the build"
-#endif
 
 namespace host_plugin {
 
@@ -61,8 +58,7 @@ inline bool OddBackslashesAfter(bool odd_before, std::string_view appended) {
 }
 
 // Bytes of the host's reply buffer, the terminating NUL included.
-inline constexpr std::size_t kReplyCapacity = HOST_REPLY_CAPACITY;
-static_assert(kReplyCapacity >= 2048, "the fixed replies need at least 2048 bytes");
+inline constexpr std::size_t kReplyCapacity = host_abi::kReplyCapacity;
 
 // A piece of ReplyWriter::AppendPieces to be written in its host-safe form.
 struct HostSafe {

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "host_plugin/host_text_rule.h"
+#include "host_sim/host_syntax.h"
 
 namespace host_sim {
 namespace {
@@ -36,12 +36,8 @@ const std::vector<CommandSyntax>& Commands() {
   return commands;
 }
 
-bool IsSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
 std::size_t SkipSpace(std::string_view text, std::size_t pos) {
-  while (pos < text.size() && IsSpace(text[pos])) ++pos;
+  while (pos < text.size() && IsWhiteSpace(text[pos])) ++pos;
   return pos;
 }
 
@@ -59,17 +55,17 @@ std::vector<Segment> SplitAtSeparators(std::string_view line) {
   int depth = 0;
   for (std::size_t i = 0; i < line.size(); ++i) {
     const char c = line[i];
-    if (c == host_plugin::kHostEscape) {
+    if (c == kEscape) {
       ++i;
-    } else if (c == '{') {
+    } else if (c == kGroupOpen) {
       ++depth;
-    } else if (c == '}') {
+    } else if (c == kGroupClose) {
       if (depth > 0) {
         --depth;
       } else {
         current.stray_close = true;
       }
-    } else if (c == ';' && depth == 0) {
+    } else if (c == kSeparator && depth == 0) {
       current.text = line.substr(start, i - start);
       segments.push_back(current);
       current = Segment();
@@ -88,11 +84,11 @@ std::size_t ClosingBrace(std::string_view text, std::size_t open) {
   int depth = 0;
   for (std::size_t i = open; i < text.size(); ++i) {
     const char c = text[i];
-    if (c == host_plugin::kHostEscape) {
+    if (c == kEscape) {
       ++i;
-    } else if (c == '{') {
+    } else if (c == kGroupOpen) {
       ++depth;
-    } else if (c == '}' && --depth == 0) {
+    } else if (c == kGroupClose && --depth == 0) {
       return i;
     }
   }
@@ -112,7 +108,7 @@ ParsedCommand ParseHostCommand(const CommandSyntax& syntax, std::string_view tex
   bool operands_ended = false;
   for (std::size_t i = 0; i < syntax.operand_names.size(); ++i) {
     pos = SkipSpace(text, pos);
-    if (operands_ended || pos >= text.size() || text[pos] != '{') {
+    if (operands_ended || pos >= text.size() || text[pos] != kGroupOpen) {
       if (i < syntax.required) {
         return ParseError{std::string(syntax.word) + ": missing operand {" +
                           std::string(syntax.operand_names[i]) + "}"};
@@ -136,8 +132,9 @@ ParsedCommand ParseSegment(const Segment& segment, std::size_t start, LineOrigin
     return ParseError{"unbalanced braces (" + std::string(what) + "): " + std::string(text)};
   }
   std::size_t word_end = 0;
-  if (!text.empty() && text[0] == '/') {
-    while (word_end < text.size() && !IsSpace(text[word_end]) && text[word_end] != '{') {
+  if (!text.empty() && text[0] == kCommandStart) {
+    while (word_end < text.size() && !IsWhiteSpace(text[word_end]) &&
+           text[word_end] != kGroupOpen) {
       ++word_end;
     }
   }
@@ -164,11 +161,11 @@ std::string ResolveText(std::string_view text) {
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
-    if (c == host_plugin::kHostEscape && i + 1 < text.size()) {
+    if (c == kEscape && i + 1 < text.size()) {
       out.push_back(text[++i]);
       continue;
     }
-    if (c == '@') {
+    if (c == kFunctionStart) {
       const ColorFunction* found = nullptr;
       for (const ColorFunction& function : kColorFunctions) {
         if (text.substr(i).starts_with(function.call)) found = &function;

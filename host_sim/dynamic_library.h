@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "host_plugin/plugin_export.h"
+#include "host_abi/plugin_abi.h"
 
 namespace host_sim {
 
@@ -32,13 +32,13 @@ class DynamicLibrary {
   // that export is code, and nullptr for data, which must never be called.
   struct Export {
     bool defined = false;
-    host_plugin::ExportFunction* function = nullptr;
+    host_abi::ExportFunction* function = nullptr;
   };
   Export FindExport(const std::string& name) const;
 
   // Returns the export called `name` when it is code of the module's own,
   // else nullptr.
-  host_plugin::ExportFunction* Find(const std::string& name) const {
+  host_abi::ExportFunction* Find(const std::string& name) const {
     return FindExport(name).function;
   }
 

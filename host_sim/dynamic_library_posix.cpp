@@ -58,7 +58,7 @@ DynamicLibrary::Export DynamicLibrary::FindExport(const std::string& name) const
   }
   const unsigned char type = ELF64_ST_TYPE(entry->st_info);
   if (type != STT_FUNC && type != STT_GNU_IFUNC) return {true, nullptr};
-  return {true, reinterpret_cast<host_plugin::ExportFunction*>(symbol)};
+  return {true, reinterpret_cast<host_abi::ExportFunction*>(symbol)};
 }
 
 const char* DynamicLibrary::ModuleSuffix() { return ".so"; }

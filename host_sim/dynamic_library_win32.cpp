@@ -93,7 +93,7 @@ DynamicLibrary::Export DynamicLibrary::FindExport(const std::string& name) const
   if (address == nullptr) return {};
   const auto* image = static_cast<const unsigned char*>(handle_);
   if (address < image || !IsCodeOf(image, address)) return {true, nullptr};
-  return {true, reinterpret_cast<host_plugin::ExportFunction*>(address)};
+  return {true, reinterpret_cast<host_abi::ExportFunction*>(address)};
 }
 
 const char* DynamicLibrary::ModuleSuffix() { return ".dll"; }

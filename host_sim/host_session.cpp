@@ -5,8 +5,9 @@
 #include <utility>
 #include <vector>
 
-#include "host_plugin/plugin_export.h"
+#include "host_abi/plugin_abi.h"
 #include "host_sim/ansi_text.h"
+#include "host_sim/host_syntax.h"
 #include "host_sim/name_hint.h"
 
 namespace host_sim {
@@ -21,7 +22,7 @@ bool IsModuleName(std::string_view name) {
 }
 
 bool IsCommentOrBlank(std::string_view line) {
-  const std::size_t first = line.find_first_not_of(" \t\r\n\v\f");
+  const std::size_t first = line.find_first_not_of(kWhiteSpace);
   return first == std::string_view::npos || line[first] == '#';
 }
 
@@ -29,11 +30,11 @@ std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\
 
 }  // namespace
 
-std::optional<std::string> CallLikeTheHost(host_plugin::ExportFunction* function,
+std::optional<std::string> CallLikeTheHost(host_abi::ExportFunction* function,
                                            std::string_view args) {
   std::vector<char> args_buffer(args.begin(), args.end());
   args_buffer.push_back('\0');
-  std::vector<char> reply(host_plugin::kReplyCapacity, '\0');
+  std::vector<char> reply(host_abi::kReplyCapacity, '\0');
   function(args_buffer.data(), reply.data());
   const auto nul = std::find(reply.begin(), reply.end(), '\0');
   if (nul == reply.end()) return std::nullopt;
@@ -132,7 +133,7 @@ void HostSession::CallExport(const std::string& library_name, const std::string&
                       " is data, not a function; not called");
     return;
   }
-  host_plugin::ExportFunction* function = found.function;
+  host_abi::ExportFunction* function = found.function;
   if (function == nullptr) {
     std::string reason = "unknown export " + Quoted(export_name) + " in " + library_name;
     if (const std::optional<std::string> hint = ClosestName(export_name, library->ExportNames())) {

@@ -25,7 +25,7 @@
 // plug-in's state lives across calls; names that differ only in case are the
 // same library. Lib is a bare module name (letters, digits, "_", "-"); a
 // path is refused. The export is called with a writable copy of args and a
-// fresh reply buffer of host_plugin::kReplyCapacity bytes holding "", then
+// fresh reply buffer of host_abi::kReplyCapacity bytes holding "", then
 // the reply is run as a command line. Replies that call further exports are
 // followed kMaxReplyDepth deep, and one typed line may make
 // kMaxExportCallsPerLine export calls in all: a call deeper or beyond that
@@ -72,9 +72,9 @@ struct SessionOptions {
 };
 
 // Calls `function` the way the host does: with a writable copy of `args` and
-// a fresh reply buffer of host_plugin::kReplyCapacity bytes holding "".
+// a fresh reply buffer of host_abi::kReplyCapacity bytes holding "".
 // Returns the reply, or nullopt when the function left no NUL in the buffer.
-std::optional<std::string> CallLikeTheHost(host_plugin::ExportFunction* function,
+std::optional<std::string> CallLikeTheHost(host_abi::ExportFunction* function,
                                            std::string_view args);
 
 class HostSession {

@@ -11,7 +11,7 @@ namespace {
 // size: a size past the field says that the name was cut.
 void KeepName(std::string_view name, char* field, std::uint32_t* size) {
   const std::size_t kept = std::min(name.size(), kMostRecordedName);
-  std::memcpy(field, name.data(), kept);
+  if (kept > 0) std::memcpy(field, name.data(), kept);
   *size = static_cast<std::uint32_t>(std::min<std::size_t>(name.size(), kMostRecordedName + 1));
 }
 

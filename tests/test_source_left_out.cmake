@@ -21,7 +21,7 @@ endif()
 set(left_out tests/item_id/left_out_test.cpp)
 file(WRITE "${WORK}/source/${left_out}" "#include <gtest/gtest.h>\nTEST(LeftOut, Fails) { FAIL(); }\n")
 execute_process(
-  COMMAND ${CMAKE_COMMAND} --build "${WORK}/build" --target guard_page_buffer
+  COMMAND ${CMAKE_COMMAND} --build "${WORK}/build" --target judge
   RESULT_VARIABLE result
   OUTPUT_VARIABLE output
   ERROR_VARIABLE output)

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tests/support/brevoid_export_kinds.h"
+#include "judge/brevoid_export_kinds.h"
 #include "tests/support/loaded_plugin.h"
 
 namespace {
@@ -15,7 +15,7 @@ using test_support::Brevoid;
 
 // The exports that never reply: the setters, ItemClear and CallbackAddress.
 const std::vector<std::string> kSetters =
-    test_support::BrevoidExportsReplying(test_support::BrevoidReply::kNone);
+    judge::BrevoidExportsReplying(judge::BrevoidReply::kNone);
 
 // Every byte but NUL, then a long run with the host's special bytes.
 std::string HostileArgument(std::size_t length) {

@@ -12,15 +12,15 @@
 
 #include "host_plugin/plugin_export.h"
 #include "host_sim/command_parser.h"
-#include "tests/support/host_safe_form.h"
+#include "judge/host_safe_form.h"
 #include "tests/support/loaded_plugin.h"
-#include "tests/support/runed_longsword.h"
+#include "judge/runed_longsword.h"
 
 namespace {
 
 using test_support::Brevoid;
 
-constexpr std::size_t kMaxReply = host_plugin::kReplyCapacity - 1;
+constexpr std::size_t kMaxReply = host_abi::kReplyCapacity - 1;
 
 using Calls = std::vector<std::pair<const char*, std::string_view>>;
 
@@ -30,13 +30,13 @@ void SetItem(const Calls& calls) {
   for (const auto& [name, args] : calls) EXPECT_EQ(Brevoid().Call(name, args), "") << name;
 }
 
-using test_support::kRunedLongswordBrief;
+using judge::kRunedLongswordBrief;
 
 // The runed longsword's setter calls; `plain` leaves out its affects,
 // effects and condition.
 Calls RunedLongsword(bool plain) {
   Calls calls;
-  for (const test_support::ExportCall& call : test_support::kRunedLongswordSetters) {
+  for (const judge::ExportCall& call : judge::kRunedLongswordSetters) {
     const std::string_view name = call.export_name;
     if (plain && (name == "ItemAffect" || name == "ItemEffects" || name == "ItemCondition")) {
       continue;
@@ -56,7 +56,7 @@ void ExpectCutWhole(std::string_view reply, std::string_view prefix, std::string
   EXPECT_GE(reply.size(), kMaxReply - 1);
   ASSERT_EQ(reply.substr(0, prefix.size()), prefix);
   const std::string_view written = reply.substr(prefix.size());
-  EXPECT_EQ(test_support::WholeUnitsOf(escaped, written.size()), written)
+  EXPECT_EQ(judge::WholeUnitsOf(escaped, written.size()), written)
       << "the reply is no start of the field's form, or ends inside an escape pair";
 }
 
@@ -236,14 +236,14 @@ TEST(BrevoidIdStringE2eTest, ItemCustomStopsAtTheOutputLimit) {
 }
 
 TEST(BrevoidIdStringE2eTest, LongFieldsAreCutAtTheCapacityWithoutSplittingAPair) {
-  const std::string plain(2 * host_plugin::kReplyCapacity, 'a');
+  const std::string plain(2 * host_abi::kReplyCapacity, 'a');
   std::string mixed;
-  while (mixed.size() < 2 * host_plugin::kReplyCapacity) mixed += "a;{b}@\\";
-  const std::string semicolons(2 * host_plugin::kReplyCapacity, ';');
+  while (mixed.size() < 2 * host_abi::kReplyCapacity) mixed += "a;{b}@\\";
+  const std::string semicolons(2 * host_abi::kReplyCapacity, ';');
   for (const std::string* name :
        std::initializer_list<const std::string*>{&plain, &mixed, &semicolons}) {
     SetItem({{"ItemName", *name}});
-    const std::string escaped = test_support::HostSafeForm(*name);
+    const std::string escaped = judge::HostSafeForm(*name);
     ExpectCutWhole(Brevoid().Call("ItemBrief", "say "), "say ", escaped);
     ExpectCutWhole(Brevoid().Call("ItemCustom", "say %n%n"), "say ", escaped);
     const std::string letters(std::min<std::size_t>(4999, kMaxReply / 2), 'x');
@@ -254,7 +254,7 @@ TEST(BrevoidIdStringE2eTest, LongFieldsAreCutAtTheCapacityWithoutSplittingAPair)
     SetItem({{"ItemName", semicolons}});
     const std::string command = "say " + std::string(offset, 'x');
     ExpectCutWhole(Brevoid().Call("ItemBrief", command), command,
-                   test_support::HostSafeForm(semicolons));
+                   judge::HostSafeForm(semicolons));
   }
 }
 
@@ -278,20 +278,20 @@ TEST(BrevoidIdStringE2eTest, NamesOfEscapesOnlyAtEverySizeAroundTheBounds) {
       while (name.size() < size) name += unit;
       name.resize(size);
       SetItem({{"ItemName", name}});
-      const std::string form = test_support::HostSafeForm(name);
+      const std::string form = judge::HostSafeForm(name);
       const std::string context = "a name of " + std::to_string(size) + " bytes of '" +
                                   std::string(unit) + "'";
       for (const std::string_view command : {"say ", ""}) {
         const std::string whole = std::string(command) + form + ": Loc()";
         EXPECT_EQ(Brevoid().Call("ItemBrief", command),
                   std::string(command) +
-                      std::string(test_support::WholeUnitsOf(whole.substr(command.size()),
+                      std::string(judge::WholeUnitsOf(whole.substr(command.size()),
                                                              kMaxReply - command.size())))
             << context << " after '" << command << "'";
       }
       const std::string custom = "say " + form;
       EXPECT_EQ(Brevoid().Call("ItemCustom", "say %n"),
-                test_support::WholeUnitsOf(custom, kMaxReply))
+                judge::WholeUnitsOf(custom, kMaxReply))
           << context;
     }
   }
@@ -340,7 +340,7 @@ TEST(BrevoidIdStringE2eTest, WordListsOfEverySizeAroundTheSettersBuffers) {
 }
 
 TEST(BrevoidIdStringE2eTest, ItemCustomTrimsACutReply) {
-  SetItem({{"ItemName", "x" + std::string(2 * host_plugin::kReplyCapacity, ' ')}});
+  SetItem({{"ItemName", "x" + std::string(2 * host_abi::kReplyCapacity, ' ')}});
   EXPECT_EQ(Brevoid().Call("ItemCustom", "%n"), "x");
   EXPECT_EQ(Brevoid().Call("ItemCustom", "say %n"), "say x");
 }

@@ -10,7 +10,7 @@
 
 #include "item_id/info_settings.h"
 #include "tests/support/text_lengths.h"
-#include "tests/support/host_safe_form.h"
+#include "judge/host_safe_form.h"
 #include "tests/support/loaded_plugin.h"
 
 namespace {
@@ -22,7 +22,7 @@ constexpr std::string_view kClosing = "\x1b[0m}";
 // Calls `name` with a reply that already holds `preset`, to show whether the
 // export touched it.
 std::string CallOnto(const std::string& name, std::string args, const char* preset) {
-  host_plugin::ExportFunction* function = Brevoid().Export(name);
+  host_abi::ExportFunction* function = Brevoid().Export(name);
   if (function == nullptr) return {};
   char* reply = Brevoid().reply().Fresh();
   std::strcpy(reply, preset);
@@ -39,8 +39,8 @@ std::string Row(std::string_view key, std::string_view abbr) {
 }
 
 TEST(BrevoidTablesE2eTest, ListingsAndFixedTextsHaveTheirLengths) {
-  const std::size_t settings = test_support::HostSafeForm(BREVOID_AUTHOR).size() +
-                               test_support::HostSafeForm(BREVOID_CONTACT).size();
+  const std::size_t settings = judge::HostSafeForm(BREVOID_AUTHOR).size() +
+                               judge::HostSafeForm(BREVOID_CONTACT).size();
   struct Case {
     std::string name;
     std::string_view args;
@@ -118,7 +118,7 @@ TEST(BrevoidTablesE2eTest, GrownTableListsWholeRowsAndEndsWithTheClosing) {
 }
 
 TEST(BrevoidTablesE2eTest, CallbackAddressIsKeptNotCalledAndWritesNoReply) {
-  host_plugin::ExportFunction* callback_address = Brevoid().Export("CallbackAddress");
+  host_abi::ExportFunction* callback_address = Brevoid().Export("CallbackAddress");
   ASSERT_NE(callback_address, nullptr);
   // Addresses of data: calling either would crash.
   static char first[8] = "first";

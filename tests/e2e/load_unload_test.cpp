@@ -164,7 +164,7 @@ TEST(LoadUnloadTest, BrevoidOutOfStorageAtEveryLoadKeepsNothing) {
     LoadedPlugin brevoid(kBrevoidPath);
     ASSERT_TRUE(brevoid.loaded());
     ASSERT_EQ(brevoid.Call("ItemName", "a runed longsword"), "") << "cycle " << i;
-    host_plugin::ExportFunction* item_name = brevoid.Export("ItemName");
+    host_abi::ExportFunction* item_name = brevoid.Export("ItemName");
     ASSERT_NE(item_name, nullptr);
     item_name(huge.data(), brevoid.reply().Fresh());
     ASSERT_TRUE(brevoid.reply().Untouched()) << "cycle " << i;

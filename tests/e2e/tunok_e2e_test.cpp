@@ -7,18 +7,18 @@
 #include <vector>
 
 #include "player_remote/info_settings.h"
-#include "tests/support/host_safe_form.h"
+#include "judge/host_safe_form.h"
 #include "tests/support/loaded_plugin.h"
 #include "tests/support/text_lengths.h"
-#include "tests/support/tunok_export_kinds.h"
+#include "judge/tunok_export_kinds.h"
 
 namespace {
 
-using test_support::HostSafeForm;
+using judge::HostSafeForm;
 using test_support::Tunok;
 
 const std::vector<std::string> kCommands =
-    test_support::TunokExportsOf(test_support::TunokKind::kPlayerCommand);
+    judge::TunokExportsOf(judge::TunokKind::kPlayerCommand);
 
 const char* const kArgs[] = {"", "Play", "};/quit @AnsiBold() \\"};
 

@@ -16,13 +16,13 @@
 #include "player_remote/player_platform.h"
 #include "tests/player_remote/standin_playlist.h"
 #include "tests/support/loaded_plugin.h"
-#include "tests/support/tunok_export_kinds.h"
+#include "judge/tunok_export_kinds.h"
 
 namespace {
 
 using test_support::LoadedPlugin;
-using test_support::TunokExportsOf;
-using test_support::TunokKind;
+using judge::TunokExportsOf;
+using judge::TunokKind;
 
 constexpr char kLogFile[] = "standin_player_messages.txt";
 

@@ -41,7 +41,7 @@ void RunOutOfStorage(LoadedPlugin& brevoid) {
       {"Abbr", "Level," + huge},
   };
   for (const auto& [name, args] : calls) {
-    host_plugin::ExportFunction* function = brevoid.Export(name);
+    host_abi::ExportFunction* function = brevoid.Export(name);
     ASSERT_NE(function, nullptr) << name;
     std::string writable = args;
     {

@@ -17,7 +17,7 @@ using test_support::LoadedPlugin;
 
 // Calls `function(args, reply)` with the stack pointer at the call
 // `misalignment` bytes off a multiple of 16.
-void CallOffAlignment(host_plugin::ExportFunction* function, char* args, char* reply,
+void CallOffAlignment(host_abi::ExportFunction* function, char* args, char* reply,
                       std::uint32_t misalignment) {
   // At the call the two arguments take 8 bytes below the aligned point and
   // `drop` more: 8 + drop is -misalignment modulo 16.
@@ -69,7 +69,7 @@ TEST(Win32StackAlignmentTest, EveryKindOfExportRunsOnAStackAlignedTo4Only) {
       {&tunok, "Version", ""},
   };
   for (const ExportCall& call : calls) {
-    host_plugin::ExportFunction* function = call.plugin->Export(call.name);
+    host_abi::ExportFunction* function = call.plugin->Export(call.name);
     ASSERT_NE(function, nullptr) << call.name;
     // The reply of an aligned call first, then the same from each offset.
     std::vector<std::string> replies;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "tests/support/guarded_reply.h"
-#include "tests/support/host_safe_form.h"
+#include "judge/host_safe_form.h"
 
 namespace host_plugin {
 namespace {
@@ -74,7 +74,7 @@ TEST(ReplyWriterTest, CutsRunsOfBackslashesByTheirUnitsFromTheStart) {
         GuardedReply buffer(room + 1);
         ReplyWriter writer(buffer.Fresh(), room + 1);
         writer.Append(text);
-        EXPECT_EQ(buffer.Text(), test_support::WholeUnitsOf(text, room))
+        EXPECT_EQ(buffer.Text(), judge::WholeUnitsOf(text, room))
             << "'" << text << "' in " << room;
       }
     }
@@ -108,7 +108,7 @@ TEST(ReplyWriterTest, PartnersATrailingBackslashBeforeAnEscapedByte) {
     GuardedReply escaped(32);
     ReplyWriter composed(escaped.Fresh(), 32);
     composed.Append(c.plain);
-    composed.AppendHostSafeForm(test_support::HostSafeForm(c.host_safe));
+    composed.AppendHostSafeForm(judge::HostSafeForm(c.host_safe));
     EXPECT_EQ(escaped.Text(), c.expected)
         << "'" << c.plain << "' + form of '" << c.host_safe << "'";
   }

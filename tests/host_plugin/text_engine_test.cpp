@@ -12,13 +12,13 @@
 #include <string_view>
 #include <vector>
 
-#include "tests/support/guard_page_buffer.h"
-#include "tests/support/host_safe_form.h"
+#include "judge/guard_page_buffer.h"
+#include "judge/host_safe_form.h"
 
 namespace host_plugin {
 namespace {
 
-using test_support::WholeUnitsOf;
+using judge::WholeUnitsOf;
 
 // Each variant of the engine, by name.
 #define ENGINE_VARIANT(Name, space)                                                     \
@@ -164,7 +164,7 @@ std::vector<std::string> ChunkEdgeTexts() {
 
 TYPED_TEST(TextEngineTest, WritesAndCutsTheFormAtEveryChunkEdge) {
   for (const std::string& text : ChunkEdgeTexts()) {
-    const std::string form = test_support::HostSafeForm(text);
+    const std::string form = judge::HostSafeForm(text);
     ASSERT_EQ(FormOf<TypeParam>(text), form)
         << TypeParam::kName << ", text: " << testing::PrintToString(text);
     for (std::size_t room = form.size() < 40 ? 0 : form.size() - 40; room <= form.size() + 1;
@@ -288,7 +288,7 @@ TYPED_TEST(TextEngineTest, TextLengthIsTheTextUpToItsNulWhereverItLies) {
     }
   }
   for (std::size_t capacity = 1; capacity <= 48; ++capacity) {
-    test_support::GuardPageBuffer guarded(capacity);
+    judge::GuardPageBuffer guarded(capacity);
     char* const data = guarded.data();
     for (std::size_t i = 0; i < capacity; ++i) data[i] = static_cast<char>(0x41 + i % 26);
     data[capacity - 1] = '\0';
@@ -322,7 +322,7 @@ TEST(TextEngineDifferentialTest, Sse2GivesWhatTheReferenceGives) {
     // Half the texts end right before the page, the others up to 80 bytes
     // of other bytes before it, where a chunk read past the text finds them.
     const std::size_t after = next(2) == 0 ? 0 : next(81);
-    test_support::GuardPageBuffer guarded(size + 1 + after);
+    judge::GuardPageBuffer guarded(size + 1 + after);
     char* const data = guarded.data();
     const std::string_view kind = kKinds[next(std::size(kKinds))];
     // Half the texts are of one kind of byte throughout, as most fields are.

@@ -10,7 +10,7 @@
 #include <windows.h>
 #endif
 
-#include "host_plugin/plugin_export.h"
+#include "host_abi/plugin_abi.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <unistd.h>
 #endif
 
-#include "host_plugin/plugin_export.h"
+#include "host_abi/plugin_abi.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ int Deeper(int depth) {
 }
 
 void WritePast(char* reply, std::size_t bytes) {
-  std::memset(reply, 'z', host_plugin::kReplyCapacity + bytes);
+  std::memset(reply, 'z', host_abi::kReplyCapacity + bytes);
 }
 
 }  // namespace

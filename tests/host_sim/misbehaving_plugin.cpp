@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <thread>
 
-#include "host_plugin/plugin_export.h"
+#include "host_abi/plugin_abi.h"
 
 namespace {
 

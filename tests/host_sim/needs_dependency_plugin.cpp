@@ -1,6 +1,6 @@
 // A test plug-in that needs a library of its own beside it
 // (hostile_dependency.cpp), whose copy the tests break.
-#include "host_plugin/plugin_export.h"
+#include "host_abi/plugin_abi.h"
 
 extern "C" int DependencyLength(const char* text);
 

@@ -43,4 +43,4 @@ HOST_PLUGIN_EXPORT(Loop) {
 HOST_PLUGIN_EXPORT(Fan) { host_plugin::RunExport(reply, WriteFan, args); }
 
 // Breaks the contract on purpose: fills the whole buffer and leaves no NUL.
-HOST_PLUGIN_EXPORT(Unterminated) { std::memset(reply, 'x', host_plugin::kReplyCapacity); }
+HOST_PLUGIN_EXPORT(Unterminated) { std::memset(reply, 'x', host_abi::kReplyCapacity); }

@@ -1,6 +1,6 @@
 // A test plug-in with thread-local storage, whose relocation the tests
 // misalign in a copy (the loader then stops in an assertion of its own).
-#include "host_plugin/plugin_export.h"
+#include "host_abi/plugin_abi.h"
 
 namespace {
 

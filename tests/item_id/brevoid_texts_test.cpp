@@ -8,7 +8,7 @@
 #include "item_id/info_settings.h"
 #include "tests/support/text_lengths.h"
 #include "tests/support/guarded_reply.h"
-#include "tests/support/host_safe_form.h"
+#include "judge/host_safe_form.h"
 
 namespace item_id {
 namespace {
@@ -40,8 +40,8 @@ std::string Info(const InfoSettings& settings = kBuildSettings) {
 
 // The two settings as the texts write them, in host-safe form.
 std::size_t SettingsLength() {
-  return test_support::HostSafeForm(BREVOID_AUTHOR).size() +
-         test_support::HostSafeForm(BREVOID_CONTACT).size();
+  return judge::HostSafeForm(BREVOID_AUTHOR).size() +
+         judge::HostSafeForm(BREVOID_CONTACT).size();
 }
 
 TEST(BrevoidTextsTest, ReplyLengths) {

@@ -9,8 +9,8 @@
 #include "item_id/brief_builder.h"
 #include "item_id/id_state.h"
 #include "tests/support/guarded_reply.h"
-#include "tests/support/host_safe_form.h"
-#include "tests/support/runed_longsword.h"
+#include "judge/host_safe_form.h"
+#include "judge/runed_longsword.h"
 
 namespace item_id {
 namespace {
@@ -20,11 +20,11 @@ using host_plugin::ReplyWriter;
 using Fields = std::vector<std::pair<ItemField, std::string_view>>;
 using Abbrs = std::vector<std::pair<std::string_view, std::string_view>>;
 
-using test_support::kRunedLongswordBrief;
+using judge::kRunedLongswordBrief;
 
 // The runed longsword's fields as its setters store them.
 Fields RunedLongsword() {
-  const test_support::RunedLongswordFields f;
+  const judge::RunedLongswordFields f;
   return {
       {F::kName, f.name},
       {F::kLevel, f.level},
@@ -188,7 +188,7 @@ TEST(BriefBuilderTest, FieldTextsOfEveryLengthAndEveryPlaceOfAChange) {
       ASSERT_TRUE(state.field(F::kName).assign(text));
       ASSERT_TRUE(state.field(F::kCondition).assign(text));
       ASSERT_EQ(BuildBrief(state), host_plugin::CallOutcome::kDone);
-      const std::string form = test_support::HostSafeForm(text);
+      const std::string form = judge::HostSafeForm(text);
       const std::string condition = text.empty() ? "" : " Cond(" + form + ")";
       ASSERT_EQ(state.brief, form + ": Loc()" + condition) << "text '" << text << "'";
     }

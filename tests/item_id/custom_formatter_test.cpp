@@ -14,7 +14,7 @@
 #include "item_id/brief_builder.h"
 #include "item_id/id_state.h"
 #include "tests/support/guarded_reply.h"
-#include "tests/support/runed_longsword.h"
+#include "judge/runed_longsword.h"
 
 namespace item_id {
 namespace {
@@ -25,7 +25,7 @@ using test_support::GuardedReply;
 
 // The runed longsword without its affects, effects and condition.
 void FillRunedLongsword(IdState& state) {
-  const test_support::RunedLongswordFields f;
+  const judge::RunedLongswordFields f;
   ASSERT_TRUE(state.field(F::kName).assign(f.name));
   ASSERT_TRUE(state.field(F::kLevel).assign(f.level));
   ASSERT_TRUE(state.field(F::kLocations).assign(f.locations));
@@ -39,7 +39,7 @@ void FillRunedLongsword(IdState& state) {
 }
 
 std::string Format(const IdState& state, std::string_view format,
-                   std::size_t capacity = host_plugin::kReplyCapacity) {
+                   std::size_t capacity = host_abi::kReplyCapacity) {
   GuardedReply buffer(capacity);
   ReplyWriter out(buffer.Fresh(), capacity);
   FormatCustom(state, format, out);
@@ -350,7 +350,7 @@ TEST(CustomFormatterTest, GivesTheBytesOfTheStepByStepFormatter) {
       format += next(50) == 0 ? std::string(next(400), 'y')
                               : std::string(kFormatPieces[next(std::size(kFormatPieces))]);
     }
-    const std::size_t capacity = next(3) == 0 ? 8 + next(600) : host_plugin::kReplyCapacity;
+    const std::size_t capacity = next(3) == 0 ? 8 + next(600) : host_abi::kReplyCapacity;
     ASSERT_EQ(Format(state, format, capacity), FormatStepByStep(state, format, capacity))
         << "round " << round << ", capacity " << capacity << ", format '" << format << "'";
   }

@@ -13,12 +13,12 @@
 #include "item_id/custom_formatter.h"
 #include "item_id/id_state.h"
 #include "tests/support/guarded_reply.h"
-#include "tests/support/id_string_model.h"
+#include "judge/id_string_model.h"
 
 namespace item_id {
 namespace {
 
-using test_support::ModelFields;
+using judge::ModelFields;
 
 class RandomItems {
  public:
@@ -55,7 +55,7 @@ TEST(IdStringModelTest, TheBriefIsTheModels) {
     ModelFields model;
     items.Fill(state, model);
     ASSERT_EQ(BuildBrief(state), host_plugin::CallOutcome::kDone);
-    ASSERT_EQ(state.brief.view(), test_support::Printed(test_support::BriefLine(model, "")))
+    ASSERT_EQ(state.brief.view(), judge::Printed(judge::BriefLine(model, "")))
         << "round " << round;
   }
 }
@@ -76,7 +76,7 @@ TEST(IdStringModelTest, ItemCustomsReplyIsTheModels) {
     test_support::GuardedReply reply;
     host_plugin::ReplyWriter out(reply.Fresh());
     FormatCustom(state, format, out);
-    ASSERT_EQ(reply.Text(), test_support::Printed(test_support::CustomLine(model, format)))
+    ASSERT_EQ(reply.Text(), judge::Printed(judge::CustomLine(model, format)))
         << "round " << round << ", format '" << format << "'";
   }
 }

@@ -31,7 +31,7 @@ HOST_PLUGIN_EXPORT(Attributes);
 namespace item_id {
 namespace {
 
-using host_plugin::ExportFunction;
+using host_abi::ExportFunction;
 using test_support::GuardedReply;
 using test_support::StorageRefusal;
 

@@ -46,7 +46,7 @@ std::string Header(std::string_view padded_title) {
 }
 
 std::string Listing(const TableCommand& command, IdState& state,
-                    std::size_t capacity = host_plugin::kReplyCapacity) {
+                    std::size_t capacity = host_abi::kReplyCapacity) {
   GuardedReply reply(capacity);
   ReplyWriter writer(reply.Fresh(), capacity);
   AppendListing(command, state, writer);

@@ -7,14 +7,14 @@
 #include <cstddef>
 #include <string_view>
 
-#include "host_plugin/plugin_export.h"
-#include "tests/support/guard_page_buffer.h"
+#include "host_abi/plugin_abi.h"
+#include "judge/guard_page_buffer.h"
 
 namespace test_support {
 
 class GuardedReply {
  public:
-  explicit GuardedReply(std::size_t capacity = host_plugin::kReplyCapacity) : buffer_(capacity) {}
+  explicit GuardedReply(std::size_t capacity = host_abi::kReplyCapacity) : buffer_(capacity) {}
 
   // Makes the buffer what the host hands over: "" followed by filler bytes
   // that are not NUL, so a missing terminator shows.
@@ -29,7 +29,7 @@ class GuardedReply {
   std::string_view Text() const;
 
  private:
-  GuardPageBuffer buffer_;
+  judge::GuardPageBuffer buffer_;
 };
 
 }  // namespace test_support

@@ -13,18 +13,18 @@ LoadedPlugin::LoadedPlugin(const char* path) {
   if (library_ == nullptr) ADD_FAILURE() << "cannot load " << path << ": " << error;
 }
 
-host_plugin::ExportFunction* LoadedPlugin::Export(const std::string& name) const {
+host_abi::ExportFunction* LoadedPlugin::Export(const std::string& name) const {
   if (library_ == nullptr) {
     ADD_FAILURE() << "no library loaded to call " << name;
     return nullptr;
   }
-  host_plugin::ExportFunction* function = library_->Find(name);
+  host_abi::ExportFunction* function = library_->Find(name);
   EXPECT_NE(function, nullptr) << "no export named " << name;
   return function;
 }
 
 std::string LoadedPlugin::Call(const std::string& name, std::string_view args) {
-  host_plugin::ExportFunction* function = Export(name);
+  host_abi::ExportFunction* function = Export(name);
   if (function == nullptr) return {};
   std::string args_copy(args);
   function(args_copy.data(), reply_.Fresh());

@@ -26,7 +26,7 @@ class LoadedPlugin {
   bool loaded() const { return library_ != nullptr; }
 
   // Returns the export `name`; fails the current test when it is missing.
-  host_plugin::ExportFunction* Export(const std::string& name) const;
+  host_abi::ExportFunction* Export(const std::string& name) const;
 
   // Calls export `name` with `args` and a fresh reply; returns the reply.
   std::string Call(const std::string& name, std::string_view args = "");

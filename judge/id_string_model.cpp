@@ -1,11 +1,11 @@
-#include "tests/support/id_string_model.h"
+#include "judge/id_string_model.h"
 
 #include <cstddef>
 #include <utility>
 
-#include "tests/support/host_safe_form.h"
+#include "judge/host_safe_form.h"
 
-namespace test_support {
+namespace judge {
 namespace {
 
 // A reply made of literal bytes and field texts, kept apart so that it
@@ -166,4 +166,4 @@ std::string Printed(const PrintedLine& line) {
   return text;
 }
 
-}  // namespace test_support
+}  // namespace judge

@@ -1,16 +1,18 @@
-#include "tests/support/host_safe_form.h"
+#include "judge/host_safe_form.h"
 
-namespace test_support {
+#include "judge/host_syntax.h"
+
+namespace judge {
 
 std::string HostSafeForm(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(" \t\n\v\f\r");
+  const std::size_t first = text.find_first_not_of(kHostWhiteSpace);
   std::string out;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
-    if (std::string_view("{};@\\").find(c) != std::string_view::npos || (i == first && c == '/')) {
+    if (kHostSpecialBytes.find(c) != std::string_view::npos || (i == first && c == '/')) {
       out += '\\';
     }
-    out += (c == '\r' || c == '\n') ? ' ' : c;
+    out += kHostLineBreaks.find(c) != std::string_view::npos ? ' ' : c;
   }
   return out;
 }
@@ -25,4 +27,4 @@ std::string_view WholeUnitsOf(std::string_view text, std::size_t room) {
   return text.substr(0, kept);
 }
 
-}  // namespace test_support
+}  // namespace judge

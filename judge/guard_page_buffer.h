@@ -2,14 +2,14 @@
 // inaccessible page: a plug-in that writes one byte past the capacity
 // faults at once, even where AddressSanitizer's redzones would not reach.
 // Free of any test framework, so the fuzz targets use it too.
-#ifndef TESTS_SUPPORT_GUARD_PAGE_BUFFER_H_
-#define TESTS_SUPPORT_GUARD_PAGE_BUFFER_H_
+#ifndef JUDGE_GUARD_PAGE_BUFFER_H_
+#define JUDGE_GUARD_PAGE_BUFFER_H_
 
 #include <cstddef>
 #include <string_view>
 #include <vector>
 
-namespace test_support {
+namespace judge {
 
 class GuardPageBuffer {
  public:
@@ -42,6 +42,6 @@ class GuardPageBuffer {
   std::size_t capacity_;
 };
 
-}  // namespace test_support
+}  // namespace judge
 
-#endif  // TESTS_SUPPORT_GUARD_PAGE_BUFFER_H_
+#endif  // JUDGE_GUARD_PAGE_BUFFER_H_

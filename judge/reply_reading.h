@@ -6,15 +6,15 @@
 // operand). The fuzz targets read every reply this way, for what the host's
 // parser does not tell (host function calls, lone escapes), and through the
 // host's parser (host_sim/command_parser.h) for the commands it runs.
-#ifndef FUZZ_REPLY_READING_H_
-#define FUZZ_REPLY_READING_H_
+#ifndef JUDGE_REPLY_READING_H_
+#define JUDGE_REPLY_READING_H_
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace fuzz {
+namespace judge {
 
 struct ReplyReading {
   // The raw text of each command, in order; empty commands are left out.
@@ -37,6 +37,6 @@ ReplyReading ReadReply(std::string_view reply);
 // kept: what the host shows or stores for an operand.
 std::string Unescape(std::string_view text);
 
-}  // namespace fuzz
+}  // namespace judge
 
-#endif  // FUZZ_REPLY_READING_H_
+#endif  // JUDGE_REPLY_READING_H_

@@ -6,16 +6,16 @@
 // includes this header does not build while an export of Brevoid.def has no
 // kind, and the message names it. A header alone, so that the fuzz driver,
 // which is built without the tests' support code, includes it too.
-#ifndef TESTS_SUPPORT_BREVOID_EXPORT_KINDS_H_
-#define TESTS_SUPPORT_BREVOID_EXPORT_KINDS_H_
+#ifndef JUDGE_BREVOID_EXPORT_KINDS_H_
+#define JUDGE_BREVOID_EXPORT_KINDS_H_
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "tests/support/export_kinds.h"
+#include "judge/export_kinds.h"
 
-namespace test_support {
+namespace judge {
 
 // Where an export's argument comes from.
 enum class ArgsSource {
@@ -92,6 +92,6 @@ inline std::vector<std::string> BrevoidExportsReplying(BrevoidReply reply) {
       [reply](const BrevoidExportKind& export_kind) { return export_kind.reply == reply; });
 }
 
-}  // namespace test_support
+}  // namespace judge
 
-#endif  // TESTS_SUPPORT_BREVOID_EXPORT_KINDS_H_
+#endif  // JUDGE_BREVOID_EXPORT_KINDS_H_

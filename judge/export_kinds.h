@@ -3,15 +3,15 @@
 // export, held against the plug-in's .def file at compile time. Each test
 // is of names alone, since GCC's sanitizer builds do not take a pointer's
 // comparison as a constant.
-#ifndef TESTS_SUPPORT_EXPORT_KINDS_H_
-#define TESTS_SUPPORT_EXPORT_KINDS_H_
+#ifndef JUDGE_EXPORT_KINDS_H_
+#define JUDGE_EXPORT_KINDS_H_
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace test_support {
+namespace judge {
 
 // True iff one of `kinds` is named `name`.
 template <typename Kind, std::size_t N>
@@ -47,6 +47,6 @@ std::vector<std::string> ExportsWhere(const Kind (&kinds)[N], const std::string_
   return names;
 }
 
-}  // namespace test_support
+}  // namespace judge
 
-#endif  // TESTS_SUPPORT_EXPORT_KINDS_H_
+#endif  // JUDGE_EXPORT_KINDS_H_

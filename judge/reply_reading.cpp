@@ -1,6 +1,6 @@
-#include "fuzz/reply_reading.h"
+#include "judge/reply_reading.h"
 
-namespace fuzz {
+namespace judge {
 
 ReplyReading ReadReply(std::string_view reply) {
   ReplyReading reading;
@@ -56,4 +56,4 @@ std::string Unescape(std::string_view text) {
   return plain;
 }
 
-}  // namespace fuzz
+}  // namespace judge

@@ -1,4 +1,4 @@
-#include "tests/support/guard_page_buffer.h"
+#include "judge/guard_page_buffer.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -11,7 +11,7 @@
 #include <unistd.h>
 #endif
 
-namespace test_support {
+namespace judge {
 namespace {
 
 std::size_t PageSize() {
@@ -74,4 +74,4 @@ std::string_view GuardPageBuffer::Text(bool* terminated) const {
   return std::string_view(data_, static_cast<std::size_t>(static_cast<const char*>(nul) - data_));
 }
 
-}  // namespace test_support
+}  // namespace judge

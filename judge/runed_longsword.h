@@ -2,12 +2,12 @@
 // identify: the setter calls that capture it, the fields they store, and its
 // ID string. Constants alone, so that the benchmarks, which are built
 // without the tests' support code, take it from here as the tests do.
-#ifndef TESTS_SUPPORT_RUNED_LONGSWORD_H_
-#define TESTS_SUPPORT_RUNED_LONGSWORD_H_
+#ifndef JUDGE_RUNED_LONGSWORD_H_
+#define JUDGE_RUNED_LONGSWORD_H_
 
 #include <string_view>
 
-namespace test_support {
+namespace judge {
 
 // One export call as the host scripts make it: the export's name and its args.
 struct ExportCall {
@@ -60,6 +60,6 @@ inline constexpr std::string_view kRunedLongswordBrief =
     "a runed longsword: Lev(25) Loc(take wield) Ac(2) 3d6 hit(2) dam(3) !T 2H AG INV "
     "Cond(excellent)";
 
-}  // namespace test_support
+}  // namespace judge
 
-#endif  // TESTS_SUPPORT_RUNED_LONGSWORD_H_
+#endif  // JUDGE_RUNED_LONGSWORD_H_

@@ -3,15 +3,15 @@
 // tests and the benchmarks hold the replies to. Each reply comes as one
 // printf call, so a benchmark's baseline can print the same bytes from the
 // fields already stored. Free of any test framework.
-#ifndef TESTS_SUPPORT_ID_STRING_MODEL_H_
-#define TESTS_SUPPORT_ID_STRING_MODEL_H_
+#ifndef JUDGE_ID_STRING_MODEL_H_
+#define JUDGE_ID_STRING_MODEL_H_
 
 #include <array>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace test_support {
+namespace judge {
 
 // One reply as one printf call: `format`, whose only conversions are %s
 // (and "%%" for a '%'), and the field texts, in their host-safe form, that
@@ -50,6 +50,6 @@ PrintedLine BriefLine(const ModelFields& fields, std::string_view command);
 // output limit nor the reply's capacity is reached.
 PrintedLine CustomLine(const ModelFields& fields, std::string_view format);
 
-}  // namespace test_support
+}  // namespace judge
 
-#endif  // TESTS_SUPPORT_ID_STRING_MODEL_H_
+#endif  // JUDGE_ID_STRING_MODEL_H_

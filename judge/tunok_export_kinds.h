@@ -3,16 +3,16 @@
 // (tunok_exports.inc, from the tunok_export_list target) and each one's
 // kind from here; a program that includes this header does not build while
 // an export of Tunok.def has no kind, and the message names it.
-#ifndef TESTS_SUPPORT_TUNOK_EXPORT_KINDS_H_
-#define TESTS_SUPPORT_TUNOK_EXPORT_KINDS_H_
+#ifndef JUDGE_TUNOK_EXPORT_KINDS_H_
+#define JUDGE_TUNOK_EXPORT_KINDS_H_
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "tests/support/export_kinds.h"
+#include "judge/export_kinds.h"
 
-namespace test_support {
+namespace judge {
 
 enum class TunokKind {
   kKeepsCallback,  // CallbackAddress: keeps the host's address, no reply
@@ -59,6 +59,6 @@ inline std::vector<std::string> TunokExportsOf(TunokKind kind) {
   });
 }
 
-}  // namespace test_support
+}  // namespace judge
 
-#endif  // TESTS_SUPPORT_TUNOK_EXPORT_KINDS_H_
+#endif  // JUDGE_TUNOK_EXPORT_KINDS_H_

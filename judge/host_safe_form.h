@@ -1,18 +1,18 @@
 // The host-safe form of a text, and where a reply is cut, written out here
 // on their own so that tests can compute the text they expect without the
 // code under test.
-#ifndef TESTS_SUPPORT_HOST_SAFE_FORM_H_
-#define TESTS_SUPPORT_HOST_SAFE_FORM_H_
+#ifndef JUDGE_HOST_SAFE_FORM_H_
+#define JUDGE_HOST_SAFE_FORM_H_
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 
-namespace test_support {
+namespace judge {
 
-// `text` with a backslash before each of { } ; @ \ and before a '/' that
-// follows only white space (space, tab, LF, VT, FF, CR) at its start, and
-// each CR and LF replaced by a space.
+// `text` with a backslash before each of kHostSpecialBytes ({ } ; @ \) and
+// before a '/' that follows only white space (kHostWhiteSpace) at its
+// start, and each line break (CR, LF) replaced by a space.
 std::string HostSafeForm(std::string_view text);
 
 // The first units of `text` that fit `room` bytes, read from its start: a
@@ -21,6 +21,6 @@ std::string HostSafeForm(std::string_view text);
 // of room keeps exactly these, so it never ends inside an escape pair.
 std::string_view WholeUnitsOf(std::string_view text, std::size_t room);
 
-}  // namespace test_support
+}  // namespace judge
 
-#endif  // TESTS_SUPPORT_HOST_SAFE_FORM_H_
+#endif  // JUDGE_HOST_SAFE_FORM_H_
