@@ -24,8 +24,8 @@ inline constexpr std::string_view kCycleCommand = "say ";
 inline constexpr auto kIdentifyCycle = [] {
   std::array<ExportCall, std::size(judge::kRunedLongswordSetters) + 2> cycle{};
   cycle.front() = {"ItemClear", ""};
-  std::copy(std::begin(judge::kRunedLongswordSetters),
-            std::end(judge::kRunedLongswordSetters), cycle.begin() + 1);
+  std::copy(std::begin(judge::kRunedLongswordSetters), std::end(judge::kRunedLongswordSetters),
+            cycle.begin() + 1);
   cycle.back() = {"ItemBrief", kCycleCommand.data()};
   return cycle;
 }();

@@ -4,8 +4,12 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <span>
 #include <string_view>
 #include <utility>
+
+#include "item_id/default_tables.h"
+#include "judge/item_model.h"
 
 namespace bench {
 namespace {
@@ -32,28 +36,13 @@ class Random {
   std::uint32_t state_;
 };
 
-// The default tables' keys and abbreviations that the stream's words hit,
-// and words that no default table holds.
-struct KeyAndAbbr {
-  const char* key;
-  const char* abbr;
-};
-constexpr KeyAndAbbr kAffectKeys[] = {{"SAVING_SPELL", "ss"}, {"ARMOR", "arm"},
-                                      {"HIT_POINTS", "hp"},   {"DAMROLL", "dam"},
-                                      {"HITROLL", "hit"},     {"SAVING_BREATH", "sb"}};
+// Words that no default table holds; the words that hit one are the
+// plug-in's own default keys (item_id/default_tables.h).
 constexpr const char* kOtherAffects[] = {"STRENGTH", "DEXTERITY",    "MANA",
                                          "MOVE",     "AGE",          "WISDOM",
                                          "MAX_MANA", "CONSTITUTION", "SAVING_PARALYSIS"};
-constexpr KeyAndAbbr kAttributeKeys[] = {{"ANTI_WARRIOR", "!W"},
-                                         {"ANTI_THIEF", "!T"},
-                                         {"ANTI_CLERIC", "!C"},
-                                         {"ANTI_MAGE", "!M"},
-                                         {"TWO_HANDED", "2H"}};
 constexpr const char* kOtherAttributes[] = {"MAGIC", "GLOW",   "HUM",       "NODROP",
                                             "BLESS", "NoBits", "ANTI_DRUID"};
-constexpr KeyAndAbbr kEffectKeys[] = {
-    {"ANTI-GOOD", "AG"},  {"ANTI-EVIL", "AE"},  {"ANTI-NEUTRAL", "AN"}, {"SMITE-GOOD", "SG"},
-    {"SMITE-EVIL", "SE"}, {"INVISIBLE", "INV"}, {"NO_RENT", "!RENT"}};
 constexpr const char* kOtherEffects[] = {"SANCTUARY", "DETECT_INVIS", "HASTE",
                                          "FLY",       "NoBits",       "BLIND"};
 
@@ -84,18 +73,6 @@ constexpr const char* kCustomFormats[] = {
     "say %n: Lv(%l) %s at level %S",
     "say %n: Lv(%l) %s(%S) %h/%H charges",
 };
-
-std::string Lower(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return lower;
-}
-
-bool IsWhite(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
 
 std::string Number(std::size_t from, std::size_t to, Random& random) {
   return std::to_string(from + random.Below(to - from + 1));
@@ -140,98 +117,72 @@ bool TableHit(StreamMix mix, Random& random) {
   return half;
 }
 
-// A word list and what the setter stores for it: half the words table
-// keys, which it abbreviates; "NoBits", the game's word for no flags, it
-// leaves out.
-std::pair<std::string, std::string> WordList(const KeyAndAbbr* keys, std::size_t key_count,
-                                             const char* const* others, std::size_t other_count,
-                                             StreamMix mix, Random& random) {
-  std::string args, stored;
+// The args of a word list: half the words table keys, the others words no
+// table holds ("NoBits", the game's word for no flags, among them).
+template <std::size_t N, std::size_t M>
+std::string WordList(const item_id::DefaultEntry (&keys)[N], const char* const (&others)[M],
+                     StreamMix mix, Random& random) {
+  std::string args;
   const std::size_t words = random.Below(15);
   for (std::size_t i = 0; i < words; ++i) {
-    std::string_view word, kept;
-    if (TableHit(mix, random)) {
-      const KeyAndAbbr& key = keys[random.Below(key_count)];
-      word = key.key;
-      kept = key.abbr;
-    } else {
-      word = others[random.Below(other_count)];
-      kept = word == "NoBits" ? "" : word;
-    }
+    const std::string_view word = TableHit(mix, random) ? keys[random.Below(N)].key
+                                                        : std::string_view(others[random.Below(M)]);
     args += (args.empty() ? "" : " ") + std::string(word);
-    if (!kept.empty()) stored += (stored.empty() ? "" : " ") + std::string(kept);
   }
-  return {args, stored};
+  return args;
 }
 
-StreamItem Item(StreamMix mix, Random& random) {
+judge::ModelTable ModelTableOf(std::span<const item_id::DefaultEntry> entries) {
+  judge::ModelTable table;
+  for (const item_id::DefaultEntry& entry : entries) {
+    table.emplace_back(std::string(entry.key), std::string(entry.abbr));
+  }
+  return table;
+}
+
+// The item's calls and what they store, by the judge's model of the setters
+// over the plug-in's default tables.
+StreamItem Item(StreamMix mix, Random& random, const judge::ModelTables& tables) {
   StreamItem item;
   judge::ModelFields f;
-  std::vector<NamedCall>& calls = item.setters;
-  calls.push_back({"ItemClear", ""});
-  const auto set = [&calls, &f](const char* setter, char letter, const std::string& text) {
-    calls.push_back({setter, text});
-    f[letter] = text;
+  const auto set = [&item, &f, &tables](const char* setter, std::string args) {
+    judge::StoreSetter(f, setter, args, tables);
+    item.setters.push_back({setter, std::move(args)});
   };
-  set("ItemName", 'n', Name(mix, random));
-  if (random.Below(4) != 0) set("ItemLevel", 'l', Number(1, 50, random));
-  if (random.Below(4) != 0) {
-    const std::string locations = random.Pick(kLocations);
-    calls.push_back({"ItemLocations", locations});
-    std::string stored = Lower(locations);
-    while (!stored.empty() && IsWhite(stored.back())) stored.pop_back();
-    f['L'] = stored;
-  }
-  if (random.Half()) set("ItemAcap", 'A', Number(1, 10, random));
+  set("ItemClear", "");
+  set("ItemName", Name(mix, random));
+  if (random.Below(4) != 0) set("ItemLevel", Number(1, 50, random));
+  if (random.Below(4) != 0) set("ItemLocations", random.Pick(kLocations));
+  if (random.Half()) set("ItemAcap", Number(1, 10, random));
   if (random.Half()) {
     const std::string count = Number(1, 6, random);
-    const std::string sides = Number(2, 12, random);
-    calls.push_back({"ItemDice", count + "d" + sides});
-    f['d'] = count;
-    f['D'] = sides;
+    set("ItemDice", count + "d" + Number(2, 12, random));
   }
   const std::size_t affects = random.Below(11);
   for (std::size_t i = 0; i < affects; ++i) {
-    std::string name, stored;
-    if (TableHit(mix, random)) {
-      const KeyAndAbbr& key = random.Pick(kAffectKeys);
-      name = key.key;
-      stored = key.abbr;
-    } else {
-      name = random.Pick(kOtherAffects);
-      stored = Lower(name);
-    }
-    const std::string modifier = random.Pick(kModifiers);
-    calls.push_back({"ItemAffect", name + "," + modifier});
-    const bool first = f['f'].empty();
-    f[first ? 'f' : 'F'] = stored;
-    f[first ? 'm' : 'M'] = modifier;
+    const std::string name = TableHit(mix, random)
+                                 ? std::string(random.Pick(item_id::kDefaultAffects).key)
+                                 : std::string(random.Pick(kOtherAffects));
+    set("ItemAffect", name + "," + random.Pick(kModifiers));
   }
-  for (const auto& [setter, letter] :
-       {std::pair{"ItemAttributes", 'a'}, std::pair{"ItemEffects", 'e'}}) {
-    const bool attributes = letter == 'a';
-    auto [args, stored] = attributes
-                              ? WordList(kAttributeKeys, std::size(kAttributeKeys),
-                                         kOtherAttributes, std::size(kOtherAttributes), mix, random)
-                              : WordList(kEffectKeys, std::size(kEffectKeys), kOtherEffects,
-                                         std::size(kOtherEffects), mix, random);
-    if (args.empty()) continue;
-    calls.push_back({setter, args});
-    f[letter] = stored;
+  if (std::string attributes = WordList(item_id::kDefaultAttributes, kOtherAttributes, mix, random);
+      !attributes.empty()) {
+    set("ItemAttributes", std::move(attributes));
   }
-  if (random.Below(3) != 0) set("ItemCondition", 'c', random.Pick(kConditions));
-  set("ItemType", 't', random.Pick(kTypes));
-  set("ItemValue", 'v', Number(0, 5000, random));
-  set("ItemWeight", 'w', Number(1, 40, random));
+  if (std::string effects = WordList(item_id::kDefaultEffects, kOtherEffects, mix, random);
+      !effects.empty()) {
+    set("ItemEffects", std::move(effects));
+  }
+  if (random.Below(3) != 0) set("ItemCondition", random.Pick(kConditions));
+  set("ItemType", random.Pick(kTypes));
+  set("ItemValue", Number(0, 5000, random));
+  set("ItemWeight", Number(1, 40, random));
   if (random.Below(3) == 0) {
-    set("ItemSpellName", 's', random.Pick(kSpells));
-    set("ItemSpellLevel", 'S', Number(1, 30, random));
+    set("ItemSpellName", random.Pick(kSpells));
+    set("ItemSpellLevel", Number(1, 30, random));
     if (random.Half()) {
       const std::string current = Number(0, 10, random);
-      const std::string most = Number(10, 20, random);
-      calls.push_back({"ItemCharges", current + "," + most});
-      f['h'] = current;
-      f['H'] = most;
+      set("ItemCharges", current + "," + Number(10, 20, random));
     }
   }
 
@@ -247,10 +198,13 @@ StreamItem Item(StreamMix mix, Random& random) {
 }  // namespace
 
 std::vector<StreamItem> ItemStream(StreamMix mix, std::uint32_t seed, std::size_t count) {
+  const judge::ModelTables tables{ModelTableOf(item_id::kDefaultAffects),
+                                  ModelTableOf(item_id::kDefaultAttributes),
+                                  ModelTableOf(item_id::kDefaultEffects)};
   Random random(seed);
   std::vector<StreamItem> items;
   items.reserve(count);
-  for (std::size_t i = 0; i < count; ++i) items.push_back(Item(mix, random));
+  for (std::size_t i = 0; i < count; ++i) items.push_back(Item(mix, random, tables));
   return items;
 }
 

@@ -14,15 +14,6 @@ std::vector<NamedCall> LongNameItem(bool escaped) {
   return {{"ItemClear", ""}, {"ItemName", LongName(escaped)}};
 }
 
-std::string LongNameBrief(bool escaped) {
-  std::string brief = "say ";
-  for (const char c : LongName(escaped)) {
-    if (c == ';') brief += '\\';
-    brief += c;
-  }
-  return brief + ": Loc()";
-}
-
 std::vector<NamedCall> LongestItem(std::size_t reply_capacity) {
   const std::size_t longest_args = reply_capacity - 1;
   const std::string longest(longest_args, 'w');

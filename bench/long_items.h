@@ -25,9 +25,6 @@ inline constexpr std::size_t kEscapedBriefNameSize = 4075;
 std::string LongName(bool escaped);
 std::vector<NamedCall> LongNameItem(bool escaped);
 
-// ItemBrief's reply for LongNameItem(escaped) after the command "say ".
-std::string LongNameBrief(bool escaped);
-
 // An item whose every field is as long as the host's args can be (one
 // byte less than the reply's capacity; the dice and charges split one such
 // text): ItemBrief's reply is full long before the brief would end.

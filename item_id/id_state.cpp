@@ -2,35 +2,15 @@
 
 #include <utility>
 
+#include "item_id/default_tables.h"
+
 namespace item_id {
 namespace {
 
-struct DefaultPair {
-  std::string_view key;
-  std::string_view abbr;
-};
-
-constexpr DefaultPair kAbbrTypeDefaults[] = {
-    {"Level", "Lev"}, {"Location", "Loc"}, {"Condition", "Cond"}, {"Armor Class", "Ac"}};
-
-constexpr DefaultPair kEffectDefaults[] = {
-    {"ANTI-GOOD", "AG"},  {"ANTI-EVIL", "AE"},  {"ANTI-NEUTRAL", "AN"}, {"SMITE-GOOD", "SG"},
-    {"SMITE-EVIL", "SE"}, {"INVISIBLE", "INV"}, {"NO_RENT", "!RENT"}};
-
-constexpr DefaultPair kAffectDefaults[] = {{"SAVING_SPELL", "ss"}, {"ARMOR", "arm"},
-                                           {"HIT_POINTS", "hp"},   {"DAMROLL", "dam"},
-                                           {"HITROLL", "hit"},     {"SAVING_BREATH", "sb"}};
-
-constexpr DefaultPair kAttributeDefaults[] = {{"ANTI_WARRIOR", "!W"},
-                                              {"ANTI_THIEF", "!T"},
-                                              {"ANTI_CLERIC", "!C"},
-                                              {"ANTI_MAGE", "!M"},
-                                              {"TWO_HANDED", "2H"}};
-
 template <std::size_t N>
-void Fill(AbbrTable& table, const DefaultPair (&pairs)[N]) {
+void Fill(AbbrTable& table, const DefaultEntry (&entries)[N]) {
   static_assert(N <= AbbrTable::kInitialCapacity, "the defaults fit the table's own room");
-  for (const DefaultPair& pair : pairs) table.AddConstant(pair.key, pair.abbr);
+  for (const DefaultEntry& entry : entries) table.AddConstant(entry.key, entry.abbr);
 }
 
 // A namespace-scope object, not a function-local static: it exists from the
@@ -41,10 +21,10 @@ IdState loaded_state;
 }  // namespace
 
 IdState::IdState() {
-  Fill(abbrTypeTable, kAbbrTypeDefaults);
-  Fill(effectTable, kEffectDefaults);
-  Fill(affectTable, kAffectDefaults);
-  Fill(attributeTable, kAttributeDefaults);
+  Fill(abbrTypeTable, kDefaultLabels);
+  Fill(effectTable, kDefaultEffects);
+  Fill(affectTable, kDefaultAffects);
+  Fill(attributeTable, kDefaultAttributes);
 }
 
 void ClearItem(IdState& state) {
