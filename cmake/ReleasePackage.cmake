@@ -10,16 +10,18 @@ install(TARGETS plugin-host RUNTIME DESTINATION . COMPONENT plugins)
 # What the player runs needs no symbols; the DLLs are stripped where they are linked.
 target_link_options(plugin-host PRIVATE "$<$<NOT:$<CONFIG:Debug>>:-s>")
 
-# Copies a text of the source tree into the release with Windows line ends,
-# so that every text editor there shows its lines, and nothing else changed.
+# Copies a text into the release with Windows line ends, so that every text
+# editor there shows its lines, and nothing else changed: `source` is a file
+# of the source tree, or of the build (an absolute path).
 function(install_release_text source destination)
-  file(READ "${PROJECT_SOURCE_DIR}/${source}" text)
+  get_filename_component(source "${source}" ABSOLUTE BASE_DIR "${PROJECT_SOURCE_DIR}")
+  file(READ "${source}" text)
   string(REPLACE "\r\n" "\n" text "${text}")
   string(REPLACE "\n" "\r\n" text "${text}")
   set(staged "${PROJECT_BINARY_DIR}/release/${destination}")
   file(WRITE "${staged}" "${text}")
   set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-               "${PROJECT_SOURCE_DIR}/${source}")
+               "${source}")
   get_filename_component(destination_dir "${destination}" DIRECTORY)
   if(destination_dir STREQUAL "")
     set(destination_dir .)
@@ -27,7 +29,7 @@ function(install_release_text source destination)
   install(FILES "${staged}" DESTINATION "${destination_dir}" COMPONENT plugins)
 endfunction()
 
-install_release_text(docs/GUIDE.txt GUIDE.txt)
+install_release_text("${PLAYERS_GUIDE}" GUIDE.txt)
 install_release_text(LICENSE LICENSE.txt)
 file(GLOB example_scripts RELATIVE "${PROJECT_SOURCE_DIR}" CONFIGURE_DEPENDS
      "${PROJECT_SOURCE_DIR}/examples/*.txt")

@@ -13,8 +13,9 @@
 //   assumes today, and Windows 8 and later require it), the reference
 //   where it does not or where the build leaves it out (PLUGINS_SSE2=OFF,
 //   which defines HOST_PLUGIN_SCALAR_ONLY: the scalar stage, which runs
-//   every test on the reference). GCC and Clang say so with __SSE2__, MSVC
-//   with _M_X64 or _M_IX86_FP.
+//   every test on the reference). The SSE2 variant is written in GCC's and
+//   Clang's syntax (their attributes and inline asm), which say that they
+//   target SSE2 with __SSE2__; any other compiler takes the reference.
 //
 // The plug-ins call host_plugin::WriteHostSafe and the others, which are the
 // chosen variant's; the tests call each variant by name, host_plugin::
@@ -24,8 +25,8 @@
 
 #include "host_plugin/text_engine_reference.h"
 
-#if !defined(HOST_PLUGIN_SCALAR_ONLY) && \
-    (defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2))
+#if !defined(HOST_PLUGIN_SCALAR_ONLY) && defined(__SSE2__) && \
+    (defined(__GNUC__) || defined(__clang__))
 #define HOST_PLUGIN_SSE2 1
 #include "host_plugin/text_engine_sse2.h"
 #else

@@ -23,18 +23,27 @@
 #                                            may carry a test maker and
 #                                            name a changed tree (.dirty),
 #                                            as scripts/test.sh runs it
+#   scripts/check_release.sh [--development] ZIP
+#                                            checks the copy ZIP of the zip
+#                                            (a download of it) against the
+#                                            build: SHA256SUMS matches it, it
+#                                            holds the same files, the same
+#                                            bytes. Nothing else is checked.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 development=false
-case "${1:-}" in
-  "") ;;
-  --development) development=true ;;
-  *)
-    echo "usage: scripts/check_release.sh [--development]" >&2
-    exit 2
-    ;;
-esac
+given_zip=""
+for arg in "$@"; do
+  case "${arg}" in
+    --development) development=true ;;
+    -*)
+      echo "usage: scripts/check_release.sh [--development] [ZIP]" >&2
+      exit 2
+      ;;
+    *) given_zip=$(realpath "${arg}") ;;
+  esac
+done
 
 build_release() {
   cmake --preset win32 "$@" >/dev/null
@@ -77,13 +86,19 @@ if [[ "${development}" == false && "${release}" == OFF ]]; then
     "and the real maker (the README's \"Making the release\"), or check a development build" \
     "with --development"
 fi
-zip=build/win32/$(cut -d ' ' -f 3 build/win32/SHA256SUMS)
-(cd build/win32 && sha256sum --quiet -c SHA256SUMS) || fail "SHA256SUMS does not match ${zip}"
+zip=${PWD}/build/win32/$(cut -d ' ' -f 3 build/win32/SHA256SUMS)
+if [[ -n "${given_zip}" ]]; then
+  [[ "$(sha256sum <"${given_zip}" | cut -d ' ' -f 1)" == "$(cut -d ' ' -f 1 build/win32/SHA256SUMS)" ]] ||
+    fail "SHA256SUMS does not match ${given_zip}"
+  zip=${given_zip}
+else
+  (cd build/win32 && sha256sum --quiet -c SHA256SUMS) || fail "SHA256SUMS does not match ${zip}"
+fi
 
 unpacked=build/release-check
 rm -rf "${unpacked}"
 mkdir -p "${unpacked}"
-(cd "${unpacked}" && cmake -E tar xf "../../${zip}")
+(cd "${unpacked}" && cmake -E tar xf "${zip}")
 expected=$(printf '%s\n' Brevoid.dll Tunok.dll plugin-host.exe GUIDE.txt LICENSE.txt examples/*.txt | sort)
 listing=$(cd "${unpacked}" && find . -type f | sed 's|^\./||' | sort)
 [[ "${listing}" == "${expected}" ]] ||
@@ -92,11 +107,16 @@ for file in plugins/Brevoid.dll plugins/Tunok.dll plugin-host.exe; do
   cmp -s "build/win32/${file}" "${unpacked}/$(basename "${file}")" ||
     fail "$(basename "${file}") in ${zip} is not build/win32/${file}"
 done
-is_crlf_copy "${unpacked}/GUIDE.txt" docs/GUIDE.txt || fail "GUIDE.txt is not docs/GUIDE.txt with CR LF"
+is_crlf_copy "${unpacked}/GUIDE.txt" build/win32/GUIDE.txt ||
+  fail "GUIDE.txt is not the guide of the release (build/win32/GUIDE.txt) with CR LF"
 is_crlf_copy "${unpacked}/LICENSE.txt" LICENSE || fail "LICENSE.txt is not LICENSE with CR LF"
 for script in examples/*.txt; do
   is_crlf_copy "${unpacked}/${script}" "${script}" || fail "${script} in the zip is not ${script} with CR LF"
 done
+if [[ -n "${given_zip}" ]]; then
+  ((status != 0)) || echo "zip ok: ${given_zip} is the build's zip, file for file and byte for byte"
+  exit "${status}"
+fi
 # The maker that the zip's own DLLs name in their Info texts, checked as
 # the build checks its settings (cmake/ReleaseMaker.cmake).
 info=$(cd "${unpacked}" &&

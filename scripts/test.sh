@@ -89,8 +89,40 @@ win32_suite() {
   else
     xvfb-run -a ctest --preset win32 || return 1
   fi
-  scripts/check_release.sh --development &&
+  scripts/check_release.sh --development && release_check_refuses_tampered_zips &&
     ls -l build/win32/plugins/Brevoid.dll build/win32/plugins/Tunok.dll build/win32/*.zip
+}
+
+# The release check fails on a copy of the zip with a file added, or with a
+# byte of a DLL changed, and names what differs.
+release_check_refuses_tampered_zips() {
+  local work zip tamper says
+  work="$(mktemp -d)"
+  zip=$(realpath build/win32/gloamery-plugins-*-win32.zip)
+  for tamper in extra_file changed_dll; do
+    rm -rf "${work}/unpacked" && mkdir -p "${work}/unpacked"
+    (cd "${work}/unpacked" && cmake -E tar xf "${zip}")
+    case "${tamper}" in
+      extra_file)
+        echo "not the release's" >"${work}/unpacked/examples/extra.txt"
+        says="holds"
+        ;;
+      changed_dll)
+        printf 'X' | dd of="${work}/unpacked/Brevoid.dll" bs=1 seek=1000 conv=notrunc 2>/dev/null
+        says="Brevoid.dll in"
+        ;;
+    esac
+    (cd "${work}/unpacked" && cmake -E tar cf "${work}/${tamper}.zip" --format=zip -- *)
+    if scripts/check_release.sh --development "${work}/${tamper}.zip" >/dev/null 2>"${work}/err" ||
+      ! grep -q "^release: ${says}\|^release: .*${says}" "${work}/err"; then
+      echo "the release check did not refuse a zip with its ${tamper/_/ }:" >&2
+      cat "${work}/err" >&2
+      rm -rf "${work}"
+      return 1
+    fi
+    echo "the release check refuses a zip with its ${tamper/_/ }"
+  done
+  rm -rf "${work}"
 }
 
 run_stage native preset_suite native

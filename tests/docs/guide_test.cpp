@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <set>
 #include <string>
 #include <string_view>
@@ -76,12 +77,23 @@ bool Quotes(const std::vector<std::string>& guide, const std::vector<std::string
 TEST(GuideTest, QuotesItsScriptsAndTheirTranscriptWordForWord) {
   const std::vector<std::string> guide = ReadLines(kGuide);
   const fs::path quoted[] = {
-      kExamples / "first_steps.txt", kExamples / "identify_item.txt", kExamples / "formats.txt",
-      kExamples / "my_tables.txt",   kExamples / "player.txt",        kGolden / "formats.expected",
+      kExamples / "first_steps.txt",     kExamples / "identify_item.txt",
+      kExamples / "formats.txt",         kExamples / "my_tables.txt",
+      kExamples / "player.txt",          kGolden / "formats.expected",
       kExamples / "identify_armour.txt", kGolden / "identify_armour.expected",
-      kExamples / "identify_wand.txt", kGolden / "identify_wand.expected",
+      kExamples / "identify_wand.txt",   kGolden / "identify_wand.expected",
       kExamples / "identify_scroll.txt", kGolden / "identify_scroll.expected",
+      kExamples / "identify_staff.txt",  kGolden / "identify_staff.expected",
+      kExamples / "identify_potion.txt", kGolden / "identify_potion.expected",
+      kExamples / "saved_tables.txt",
   };
+  // The troubleshooting's script and what it shows, quoted deeper.
+  std::vector<std::string> indented;
+  for (const fs::path& path : {kExamples / "misfires.txt", kGolden / "misfires.expected"}) {
+    for (const std::string& line : ReadLines(path)) indented.push_back("    " + line);
+    EXPECT_TRUE(Quotes(guide, indented)) << kGuide << " does not quote " << path << " whole";
+    indented.clear();
+  }
   for (const fs::path& path : quoted) {
     EXPECT_TRUE(Quotes(guide, ReadLines(path))) << kGuide << " does not quote " << path << " whole";
   }
@@ -90,6 +102,39 @@ TEST(GuideTest, QuotesItsScriptsAndTheirTranscriptWordForWord) {
   EXPECT_TRUE(Quotes(ReadLines(kGuide, TrailingSpaces::kKept),
                      ReadLines(kGolden / "formats.expected", TrailingSpaces::kKept)))
       << kGuide << " does not quote the previews of formats.expected with their trailing spaces";
+}
+
+// The tables saved the way part 8 says, from the listings that
+// my_tables.txt leaves, rebuild those listings: a line for each row in
+// the listing's order, after a line for each name removed.
+TEST(GuideTest, SavedTablesRebuildTheListings) {
+  std::vector<std::string> listing = ReadLines(kGolden / "my_tables.expected");
+  listing.erase(listing.begin());  // the item's ID string, before the listings
+  EXPECT_EQ(ReadLines(kGolden / "saved_tables.expected"), listing);
+  const std::string titles[][2] = {{"Abbreviation Type", "Abbr"},
+                                   {"Affect Name", "Affects"},
+                                   {"Attribute Name", "Attributes"},
+                                   {"Effect Name", "Effects"}};
+  std::vector<std::string> rows_as_lines;
+  std::string command;
+  for (const std::string& line : listing) {
+    for (const auto& [title, table] : titles) {
+      if (line.starts_with(title)) command = table;
+    }
+    if (line.empty() || line.starts_with("=") || command.empty() ||
+        line.find("Abbreviate As") != std::string::npos) {
+      continue;
+    }
+    const std::size_t gap = line.find("  ");
+    const std::string name = line.substr(0, gap);
+    const std::string abbr(WithoutIndent(std::string_view(line).substr(gap)));
+    rows_as_lines.push_back("/calldll {Brevoid} {" + command + "} {" + name + "," + abbr + "}");
+  }
+  std::vector<std::string> sets;
+  for (const std::string& line : ReadLines(kExamples / "saved_tables.txt")) {
+    if (line.find(',') != std::string::npos) sets.push_back(line);
+  }
+  EXPECT_EQ(sets, rows_as_lines);
 }
 
 TEST(GuideTest, ShowsOnlyCommandsOfTheExampleScripts) {
@@ -170,10 +215,36 @@ TEST(ReadmeTest, NamesOnlyPresetsThatExist) {
   }
 }
 
+// True iff `text` holds `part`; the failure says what and where.
+testing::AssertionResult Holds(const fs::path& file, const std::string& text,
+                               std::string_view part) {
+  if (text.find(part) != std::string::npos) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << file << " does not hold \"" << part << "\"";
+}
+
+// The guide of the release names its number, project()'s, in every place:
+// it is the source's guide with each YEAR.MONTH.N made the number, and the
+// source's guide names no number of its own, so that raising the number
+// changes no text.
 TEST(GuideTest, NamesThisReleaseAndItsZip) {
   const std::string guide = ReadText(kGuide);
-  EXPECT_NE(guide.find("Release " PROJECT_VERSION " "), std::string::npos);
-  EXPECT_NE(guide.find("gloamery-plugins-" PROJECT_VERSION "-win32.zip"), std::string::npos);
+  EXPECT_TRUE(Holds(kGuide, guide, "Release " PROJECT_VERSION " "));
+  EXPECT_TRUE(Holds(kGuide, guide, "gloamery-plugins-" PROJECT_VERSION "-win32.zip holds"));
+  EXPECT_TRUE(Holds(kGuide, guide, "certutil -hashfile gloamery-plugins-" PROJECT_VERSION));
+  EXPECT_TRUE(Holds(kGuide, guide, "The number of this release, " PROJECT_VERSION ","));
+  std::string source = ReadText(SOURCE_GUIDE_PATH);
+  for (std::size_t at = source.find("YEAR.MONTH.N"); at != std::string::npos;
+       at = source.find("YEAR.MONTH.N", at)) {
+    source.replace(at, 12, PROJECT_VERSION);
+  }
+  EXPECT_TRUE(guide == source) << kGuide << " is not " << SOURCE_GUIDE_PATH
+                               << " with its number: the build has not staged it again";
+  const std::vector<std::string> lines = ReadLines(SOURCE_GUIDE_PATH);
+  const std::regex number("[0-9]{4}[.][0-9]{1,2}[.][0-9]+");
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    EXPECT_FALSE(std::regex_search(lines[i], number))
+        << SOURCE_GUIDE_PATH << ":" << i + 1 << " names a release's number: " << lines[i];
+  }
   // The guide names the number alone, never a build's -dev form.
   EXPECT_EQ(guide.find(PROJECT_VERSION "-dev"), std::string::npos);
   // The change log's first entry is this release, or the changes not yet

@@ -13,8 +13,8 @@
 #include "host_plugin/reply_writer.h"
 #include "item_id/brief_builder.h"
 #include "item_id/id_state.h"
-#include "tests/support/guarded_reply.h"
 #include "judge/runed_longsword.h"
+#include "tests/support/guarded_reply.h"
 
 namespace item_id {
 namespace {
@@ -178,6 +178,14 @@ TEST(CustomFormatterTest, LimitIsTestedBeforeEachStepOnEscapedBytes) {
   EXPECT_EQ(Format(state, letters_4999 + "%xyz", kRoomy), letters_4999 + "%x");
   EXPECT_EQ(Format(state, letters_5000 + "%n", kRoomy), letters_5000);
 
+  // A field whose escape a backslash of the format partners brings the
+  // output to the limit exactly: its word is kept, and the empty token
+  // after it is a step past the limit.
+  ASSERT_TRUE(state.field(F::kName).assign(";" + std::string(69, 'n')));
+  const std::string to_the_limit = Format(state, std::string(4927, 'y') + "\\%n%s", kRoomy);
+  EXPECT_EQ(to_the_limit, std::string(4927, 'y') + "\\\\\\;" + std::string(69, 'n'));
+  EXPECT_EQ(to_the_limit.size(), 5000u);
+
   // 2500 escaped bytes fill the limit: nothing after them is copied.
   ASSERT_TRUE(state.field(F::kName).assign(std::string(2500, ';')));
   std::string escaped;
@@ -302,6 +310,8 @@ TEST(CustomFormatterTest, TakesBackALongFieldExactlyWhereTheStepsWould) {
       {"escape partnered, reply fits", ";" + nn, "%\\%n%s", 76},
       {"escape partnered inside the word, reply one short", ";" + nn, "%n%\\%n%s", 147},
       {"escape partnered inside the word, reply fits", ";" + nn, "%n%\\%n%s", 148},
+      {"escape partnered, limit reached by the field", ";" + std::string(69, 'n'),
+       std::string(4927, 'y') + "\\%n%s", 8192},
       {"reply ends inside the field", nn, "ab %n%s", 40},
       {"spaces in the field", nn + " a " + nn + "\r" + nn, "say %n%s more", 8192},
       {"space only at the start", " " + nn, "%n%s", 8192},
