@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "bench/item_stream.h"
 #include "bench/linked_exports.h"
 #include "bench/long_items.h"
+#include "bench/plain_plugin.h"
 #include "host_plugin/plugin_export.h"
 #include "item_id/default_tables.h"
 
@@ -377,16 +379,22 @@ void BM_ItemCustomNameTokens(benchmark::State& state) {
 // reply) and against the snprintf lines alone. The project's stream comes
 // first, its figures named BM_ItemStream/custom:N; then the same mix from
 // another seed and each other mix, named by their label.
-const bench::FlatStream& Stream(std::size_t kind, bool custom) {
+// The stream's calls of the plug-in, or of the plain C plug-in
+// (bench/plain_plugin.h).
+const bench::FlatStream& Stream(std::size_t kind, bool custom, bool plain = false) {
   static std::map<std::size_t, std::vector<bench::StreamItem>> items;
-  static std::map<std::pair<std::size_t, bool>, std::unique_ptr<bench::FlatStream>> streams;
-  std::unique_ptr<bench::FlatStream>& stream = streams[{kind, custom}];
+  static std::map<std::tuple<std::size_t, bool, bool>, std::unique_ptr<bench::FlatStream>> streams;
+  std::unique_ptr<bench::FlatStream>& stream = streams[{kind, custom, plain}];
   if (stream == nullptr) {
     if (items.count(kind) == 0) {
       items[kind] =
           bench::ItemStream(bench::kStreamKinds[kind].mix, bench::kStreamKinds[kind].seed);
     }
-    stream = std::make_unique<bench::FlatStream>(items[kind], custom, LinkedExport);
+    const bench::FlatStream::Resolve resolve =
+        plain ? bench::FlatStream::Resolve(bench::plain::Export)
+              : bench::FlatStream::Resolve(
+                    [](const std::string& name) { return LinkedExport(name); });
+    stream = std::make_unique<bench::FlatStream>(items[kind], custom, resolve);
   }
   return *stream;
 }
@@ -397,6 +405,18 @@ std::string StreamFigureName(const char* figure, std::size_t kind, bool custom) 
 
 void BM_ItemStream(benchmark::State& state, std::size_t kind, bool custom) {
   const bench::FlatStream& stream = Stream(kind, custom);
+  for (auto _ : state) {
+    for (const bench::FlatStream::Call& call : stream.calls()) {
+      reply[0] = '\0';
+      call.function(call.args, reply);
+    }
+    benchmark::DoNotOptimize(reply);
+    benchmark::ClobberMemory();
+  }
+}
+
+void BM_ItemStream_Plain(benchmark::State& state, std::size_t kind, bool custom) {
+  const bench::FlatStream& stream = Stream(kind, custom, true);
   for (auto _ : state) {
     for (const bench::FlatStream::Call& call : stream.calls()) {
       reply[0] = '\0';
@@ -560,9 +580,12 @@ void CheckSameBytes() {
 
   for (std::size_t kind = 0; kind < std::size(bench::kStreamKinds); ++kind) {
     for (const bool custom : {false, true}) {
-      const std::string differs = Stream(kind, custom).Check(reply, kReplyCapacity);
-      if (!differs.empty()) {
-        Die("the item stream gives other bytes", StreamFigureName("", kind, custom), differs);
+      for (const bool plain : {false, true}) {
+        const std::string differs = Stream(kind, custom, plain).Check(reply, kReplyCapacity);
+        if (!differs.empty()) {
+          Die(plain ? "the plain C plug-in gives other bytes" : "the item stream gives other bytes",
+              StreamFigureName("", kind, custom), differs);
+        }
       }
     }
   }
@@ -721,6 +744,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
               StreamFigureName("BM_ItemStream_Floor", kind, custom), to_floor.c_str());
         Ratio(StreamFigureName("BM_ItemStream", kind, custom),
               StreamFigureName("BM_ItemStream_Snprintf", kind, custom), "the snprintf lines alone");
+        Ratio(StreamFigureName("BM_ItemStream", kind, custom),
+              StreamFigureName("BM_ItemStream_Plain", kind, custom),
+              "target <= 0.35, the plain C plug-in");
       }
     }
     Ratio("BM_IdentifyCycle", "BM_IdentifyCycle_Snprintf", "target <= 0.75");
@@ -916,6 +942,7 @@ int main(int argc, char** argv) {
       for (const auto& [figure, run] :
            {std::pair{"BM_ItemStream", &BM_ItemStream},
             std::pair{"BM_ItemStream_Floor", &BM_ItemStream_Floor},
+            std::pair{"BM_ItemStream_Plain", &BM_ItemStream_Plain},
             std::pair{"BM_ItemStream_Snprintf", &BM_ItemStream_Snprintf}}) {
         WithMinAndMax(benchmark::RegisterBenchmark(StreamFigureName(figure, kind, custom).c_str(),
                                                    run, kind, custom));

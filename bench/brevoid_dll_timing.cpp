@@ -8,7 +8,8 @@
 //     memcpy of the same reply;
 //   - the streams of generated items (bench/item_stream.h), brief only and
 //     with ItemCustom, against the floor (each setter's args copied, then
-//     MinGW-w64's snprintf of the same replies) and the snprintf alone;
+//     MinGW-w64's snprintf of the same replies), the snprintf alone, and a
+//     plain C plug-in of the same rules (bench/plain_plugin.h);
 //   - ItemCustom's dropped words with a 4000-byte and a 64-byte name
 //     against the same format with a 17-byte name, and the name-run words
 //     with 64 ';' against one;
@@ -37,6 +38,7 @@
 #include "bench/identify_cycle.h"
 #include "bench/item_stream.h"
 #include "bench/long_items.h"
+#include "bench/plain_plugin.h"
 #include "host_plugin/plugin_export.h"
 
 namespace {
@@ -238,6 +240,7 @@ int main(int argc, char** argv) {
   };
   std::vector<std::vector<bench::StreamItem>> stream_items;
   std::vector<std::unique_ptr<bench::FlatStream>> streams;
+  std::vector<std::unique_ptr<bench::FlatStream>> plain_streams;
   std::vector<std::string> stream_names;
   stream_items.reserve(std::size(bench::kStreamKinds));
   for (const bench::StreamKind& kind : bench::kStreamKinds) {
@@ -262,6 +265,20 @@ int main(int argc, char** argv) {
                            for (const bench::FlatStream::Line& line : stream.lines()) {
                              bench::PrintLineBySnprintf(line.format, line.texts, reply,
                                                         kReplyCapacity);
+                           }
+                         }});
+      // The plain C plug-in of the same rules, compiled into this program.
+      plain_streams.push_back(std::make_unique<bench::FlatStream>(
+          stream_items.back(), custom,
+          [](const std::string& name) { return bench::plain::Export(name); }));
+      const bench::FlatStream& plain = *plain_streams.back();
+      const std::string plain_differs = plain.Check(reply, kReplyCapacity);
+      if (!plain_differs.empty()) Fail(name + " of the plain C plug-in: " + plain_differs);
+      figures.push_back({name, "target <= 0.35, the plain C plug-in", 5, [] {}, calls,
+                         [&plain] {
+                           for (const bench::FlatStream::Call& call : plain.calls()) {
+                             reply[0] = '\0';
+                             call.function(call.args, reply);
                            }
                          }});
     }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <utility>
@@ -90,6 +91,36 @@ std::pair<std::size_t, std::size_t> NameBytes(StreamMix mix) {
   }
 }
 
+// The share of a distinct item's name, in tenths, that is bytes the
+// host-safe form escapes; nullopt for the other mixes.
+std::optional<std::size_t> EscapedTenths(StreamMix mix) {
+  switch (mix) {
+    case StreamMix::kDistinctNoneEscaped:
+      return 0;
+    case StreamMix::kDistinctTenthEscaped:
+      return 1;
+    case StreamMix::kDistinctThreeTenthsEscaped:
+      return 3;
+    default:
+      return std::nullopt;
+  }
+}
+
+// A distinct item's name: 10 to 40 bytes of game-like words, each byte but
+// the spaces one that gets an escape with the chance `escaped_tenths` / 10.
+std::string DistinctName(std::size_t escaped_tenths, Random& random) {
+  constexpr std::string_view kEscaped = ";@{}\\";
+  const std::size_t target = 10 + random.Below(31);
+  std::string name;
+  while (name.size() < target)
+    name += (name.empty() ? "" : " ") + std::string(random.Pick(kNameWords));
+  name.resize(target);
+  for (char& c : name) {
+    if (c != ' ' && random.Below(10) < escaped_tenths) c = kEscaped[random.Below(kEscaped.size())];
+  }
+  return name;
+}
+
 // A name of whole words, as long as `mix` has them.
 std::string Name(StreamMix mix, Random& random) {
   const auto [least, most] = NameBytes(mix);
@@ -123,7 +154,7 @@ template <std::size_t N, std::size_t M>
 std::string WordList(const item_id::DefaultEntry (&keys)[N], const char* const (&others)[M],
                      StreamMix mix, Random& random) {
   std::string args;
-  const std::size_t words = random.Below(15);
+  const std::size_t words = EscapedTenths(mix) ? 9 + random.Below(3) : random.Below(15);
   for (std::size_t i = 0; i < words; ++i) {
     const std::string_view word = TableHit(mix, random) ? keys[random.Below(N)].key
                                                         : std::string_view(others[random.Below(M)]);
@@ -150,7 +181,8 @@ StreamItem Item(StreamMix mix, Random& random, const judge::ModelTables& tables)
     item.setters.push_back({setter, std::move(args)});
   };
   set("ItemClear", "");
-  set("ItemName", Name(mix, random));
+  const std::optional<std::size_t> escaped_tenths = EscapedTenths(mix);
+  set("ItemName", escaped_tenths ? DistinctName(*escaped_tenths, random) : Name(mix, random));
   if (random.Below(4) != 0) set("ItemLevel", Number(1, 50, random));
   if (random.Below(4) != 0) set("ItemLocations", random.Pick(kLocations));
   if (random.Half()) set("ItemAcap", Number(1, 10, random));
@@ -158,7 +190,7 @@ StreamItem Item(StreamMix mix, Random& random, const judge::ModelTables& tables)
     const std::string count = Number(1, 6, random);
     set("ItemDice", count + "d" + Number(2, 12, random));
   }
-  const std::size_t affects = random.Below(11);
+  const std::size_t affects = escaped_tenths ? 2 : random.Below(11);
   for (std::size_t i = 0; i < affects; ++i) {
     const std::string name = TableHit(mix, random)
                                  ? std::string(random.Pick(item_id::kDefaultAffects).key)

@@ -51,9 +51,22 @@ inline constexpr std::uint32_t kOtherStreamSeed = 7;
 // lists of 0 to 14 words, half of them table keys; level, locations, AC,
 // dice and condition each present or not; the type, value, weight, spells
 // and charges that the guide's ItemCustom formats show; one of those
-// formats each. The others change one thing: names of 3 to 16 bytes, or of
-// 200 to 2000; no affect or word in a table, or every one.
-enum class StreamMix { kGame, kShortNames, kLongNames, kNoTableHits, kEveryWordAHit };
+// formats each. The next four change one thing: names of 3 to 16 bytes, or
+// of 200 to 2000; no affect or word in a table, or every one. The last
+// three are streams of distinct items, as a game sends the most of them:
+// names of 10 to 40 bytes of which none, a tenth or three tenths are bytes
+// that the host-safe form escapes, two affects, and lists of 9 to 11 words
+// each, about 20 an item.
+enum class StreamMix {
+  kGame,
+  kShortNames,
+  kLongNames,
+  kNoTableHits,
+  kEveryWordAHit,
+  kDistinctNoneEscaped,
+  kDistinctTenthEscaped,
+  kDistinctThreeTenthsEscaped,
+};
 
 // The streams that the figures time: the project's stream first, then the
 // same mix from another seed and each other mix. `label` names the
@@ -70,7 +83,10 @@ inline constexpr StreamKind kStreamKinds[] = {
     {StreamMix::kShortNames, kStreamSeed, "short_names"},
     {StreamMix::kLongNames, kStreamSeed, "long_names"},
     {StreamMix::kNoTableHits, kStreamSeed, "no_table_hits"},
-    {StreamMix::kEveryWordAHit, kStreamSeed, "every_word_a_hit"}};
+    {StreamMix::kEveryWordAHit, kStreamSeed, "every_word_a_hit"},
+    {StreamMix::kDistinctNoneEscaped, kStreamSeed, "distinct_escaped_0"},
+    {StreamMix::kDistinctTenthEscaped, kStreamSeed, "distinct_escaped_10"},
+    {StreamMix::kDistinctThreeTenthsEscaped, kStreamSeed, "distinct_escaped_30"}};
 
 // The name of a stream figure: `figure` ("BM_ItemStream" and so on), the
 // kind's label, and whether the stream has ItemCustom.

@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "item_id/default_tables.h"
 #include "item_id/id_state.h"
 #include "item_id/item_setters.h"
 #include "item_id/text_rules.h"
+#include "judge/item_model.h"
 
 namespace item_id {
 namespace {
@@ -138,6 +142,20 @@ TEST(ItemSettersTest, WordListsTranslateWordsSplitAtSpaces) {
       {true, "TWO_HANDED ANTI_WARRIOR", "2H !W"},
       {false, "ANTI-GOOD INVISIBLE NO_RENT", "AG INV !RENT"},
       {false, "ANTI_MAGE HUM", "ANTI_MAGE HUM"},
+      // Words that stand as they are go as runs, from one word that changes
+      // to the next: a key's, a NoBits, or spaces that are not one.
+      {true, "HUM GLOW ANTI_MAGE MAGIC BLESS", "HUM GLOW !M MAGIC BLESS"},
+      {true, "ANTI_MAGE HUM GLOW TWO_HANDED", "!M HUM GLOW 2H"},
+      {true, "HUM  GLOW   MAGIC", "HUM GLOW MAGIC"},
+      {true, " HUM GLOW", "HUM GLOW"},
+      {true, "HUM GLOW  ", "HUM GLOW"},
+      {true, "HUM NoBits GLOW NoBits", "HUM GLOW"},
+      {true, "NoBits HUM GLOW", "HUM GLOW"},
+      {true, "HUM NOBITS GLOW", "HUM NOBITS GLOW"},
+      {true, "HUM\tGLOW MAGIC", "HUM\tGLOW MAGIC"},
+      {true, "HUM GLOW\n", "HUM GLOW"},
+      {true, "HUM GLOW\n NoBits", "HUM GLOW"},
+      {true, "HUM\n GLOW", "HUM\n GLOW"},
   };
   for (const WordListCase& c : cases) {
     IdState state;
@@ -164,6 +182,45 @@ TEST(ItemSettersTest, WordListsOfManyWordsKeepEveryWordInOrder) {
     RunSetter(SetAttributes, state, "OLD WORDS");
     RunSetter(SetAttributes, state, args);
     EXPECT_EQ(state.field(F::kAttributes), stored) << words << " words";
+  }
+}
+
+// Random lists against the judge's model of the setters: words that are
+// keys or not, NoBits and words like it, tabs and line breaks inside and
+// at the ends, runs of spaces anywhere, and entries whose abbreviation is
+// empty, holds spaces, or is the word itself.
+TEST(ItemSettersTest, WordListsAreTheModels) {
+  static constexpr std::string_view kWords[] = {
+      "ANTI_MAGE", "TWO_HANDED", "ANTI_WARRIOR", "GLOW",   "HUM",  "NoBits", "NOBITS", "NoBitsX",
+      "MAGIC",     "x",          "\t",           "GLOW\n", "ANTI", "EMPTY",  "SPACED", "SAME"};
+  std::uint32_t seed = 20270104;
+  const auto next = [&seed](std::uint32_t below) {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) % below;
+  };
+  judge::ModelTables tables;
+  for (const item_id::DefaultEntry& entry : item_id::kDefaultAttributes) {
+    tables.attributes.emplace_back(entry.key, entry.abbr);
+  }
+  const std::pair<std::string, std::string> kEdits[] = {
+      {"EMPTY", ""}, {"SPACED", "s p"}, {"SAME", "SAME"}};
+  for (int round = 0; round < 5000; ++round) {
+    std::string args(next(3), ' ');
+    for (std::uint32_t words = next(12); words-- > 0;) {
+      args += kWords[next(std::size(kWords))];
+      args += std::string(1 + (next(4) == 0 ? next(3) : 0), ' ');
+    }
+    if (next(2) == 0 && !args.empty()) args.pop_back();
+    IdState state;
+    judge::ModelFields model;
+    for (const auto& [key, abbr] : kEdits) {
+      ASSERT_TRUE(state.attributeTable.Set(key, abbr));
+      tables.attributes.emplace_back(key, abbr);
+    }
+    RunSetter(SetAttributes, state, args);
+    judge::StoreSetter(model, "ItemAttributes", args, tables);
+    tables.attributes.resize(std::size(item_id::kDefaultAttributes));
+    ASSERT_EQ(state.field(F::kAttributes), model['a']) << "'" << args << "'";
   }
 }
 
