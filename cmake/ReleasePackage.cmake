@@ -72,10 +72,19 @@ set(CPACK_COMPONENTS_ALL plugins)
 # The zip's entries all carry the first day of the release's month, and
 # nothing else of when or where the build ran.
 find_program(CPACK_REPRODUCIBLE_ZIP_PYTHON NAMES python3 python)
-string(REGEX REPLACE "^([0-9]+)\\.([0-9]+).*" "\\1-\\2-01" CPACK_REPRODUCIBLE_ZIP_DATE
-       "${PROJECT_VERSION}")
-if(NOT CPACK_REPRODUCIBLE_ZIP_DATE MATCHES "^[0-9][0-9][0-9][0-9]-[0-9][0-9]-01$")
+# The month is written as it is counted (YEAR.1.N for January), and padded
+# to two digits for the date.
+set(release_month 0)
+if(PROJECT_VERSION MATCHES "^([0-9][0-9][0-9][0-9])\\.([0-9][0-9]?)\\.[0-9]+$")
+  set(release_year "${CMAKE_MATCH_1}")
+  math(EXPR release_month "${CMAKE_MATCH_2}")
+endif()
+if(release_month LESS 1 OR release_month GREATER 12)
   message(FATAL_ERROR "the project version must be YEAR.MONTH.N, not ${PROJECT_VERSION}")
 endif()
+if(release_month LESS 10)
+  set(release_month "0${release_month}")
+endif()
+set(CPACK_REPRODUCIBLE_ZIP_DATE "${release_year}-${release_month}-01")
 set(CPACK_POST_BUILD_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}/ReproducibleZip.cmake")
 include(CPack)

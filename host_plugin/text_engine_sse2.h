@@ -382,45 +382,10 @@ struct Written {
   bool complete;
 };
 
-// Writes the form of `text`, 4 to 32 bytes whose 32 from the first lie in
-// one page and whose first byte can begin a text as it is (so no byte is
-// the command's start that gets an escape), at `out`, where there is room
-// for each byte's escape and a chunk more, and returns its end; nullptr
-// where it is no such text or has no such room. A short field with a few
-// bytes to escape (a name with a ';' or an '@') takes the chunks that hold
-// it, each stored whole and then written on from its first escape, with
-// none of the general path's set-up.
-[[gnu::always_inline]] inline char* WriteShortForm(std::string_view text, char* out,
-                                                   const char* limit) {
-  const std::size_t size = text.size();
-  const char* const bytes = Unbounded(text.data());
-  const auto at = reinterpret_cast<std::uintptr_t>(bytes);
-  if (size < 4 || size > 2 * kShortTextBytes || (at & (kPageBytes - 1)) > kPageBytes - 32 ||
-      !CanBeginAsIs(bytes[0]) || static_cast<std::size_t>(limit - out) < 2 * size + 16) {
-    return nullptr;
-  }
-  const unsigned head_size = size < 16 ? static_cast<unsigned>(size) : 16u;
-  const __m128i head = LoadPastText(bytes);
-  const ChunkClasses head_classes = ClassesOf(head);
-  out = WriteChunkForm(head, head_classes,
-                       Bits(head_classes.escaped) & (0xFFFFu >> (16 - head_size)), head_size, out);
-  if (size > 16) {
-    const auto tail_size = static_cast<unsigned>(size - 16);
-    const __m128i tail = LoadPastText(bytes + 16);
-    const ChunkClasses tail_classes = ClassesOf(tail);
-    out =
-        WriteChunkForm(tail, tail_classes,
-                       Bits(tail_classes.escaped) & (0xFFFFu >> (16 - tail_size)), tail_size, out);
-  }
-  return out;
-}
-
 // WriteHostSafe for a text shorter than a chunk that WriteShortAsIs
-// leaves: by its chunk where WriteShortForm takes it, else one byte at a
-// time; out of line and apart from the longer texts' code, whose registers
-// it does not need to save.
+// leaves: one byte at a time, out of line and apart from the chunks' code,
+// whose registers it does not need to save.
 [[gnu::noinline]] inline Written WriteByBytes(std::string_view text, char* out, const char* limit) {
-  if (char* const end = WriteShortForm(text, out, limit)) return {end, true};
   const bool complete = reference::WriteHostSafe(text, out, limit);
   return {out, complete};
 }
@@ -447,12 +412,10 @@ struct Written {
 }
 
 // WriteHostSafe for every text of a chunk or more that WriteShortAsIs
-// leaves: out of line, and apart from WriteGeneral, so that a field of up
-// to 32 bytes with bytes to escape (WriteShortForm), and one of 33 to 64
-// bytes, pays for saving none of the general path's registers.
+// leaves: out of line, and apart from WriteGeneral, so that a field of 33
+// to 64 bytes pays for saving none of the general path's registers.
 [[gnu::noinline]] inline Written WriteHostSafeByChunks(std::string_view text, char* out,
                                                        const char* limit) {
-  if (char* const end = WriteShortForm(text, out, limit)) return {end, true};
   if (IsMediumSize(text.size())) {
     if (char* const end = WriteMediumAsIs(text, out, limit)) return {end, true};
   }

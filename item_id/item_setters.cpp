@@ -13,39 +13,15 @@ constexpr CallOutcome Stored(bool stored) {
   return stored ? CallOutcome::kDone : CallOutcome::kNoStorage;
 }
 
-// Calls `emit` with the pieces the list of `text` is made of, in order, each
-// of which the list holds with one space after it: a run of words that
-// stand as they are, one space apart, as a slice of `text` (none of them
-// looked up but where its length is one a key has), and the abbreviation
-// of each word that `table` has. A word that is exactly "NoBits" is left
-// out, and so are the spaces around words but one after each.
-template <typename Emit>
-void ForEachListPiece(std::string_view text, AbbrTable& table, Emit&& emit) {
-  const char* run_begin = nullptr;
-  const char* run_end = nullptr;
-  const auto end_run = [&] {
-    if (run_begin == nullptr) return;
-    emit(std::string_view(run_begin, static_cast<std::size_t>(run_end - run_begin)));
-    run_begin = nullptr;
-  };
-  host_plugin::ForEachWord(text, ' ', [&](std::string_view word) {
-    const bool left_out = word.size() == 6 && word == "NoBits";
-    const AbbrEntry* entry = left_out ? nullptr : table.Find(word);
-    if (left_out || entry != nullptr) {
-      end_run();
-      if (entry != nullptr) emit(std::string_view(entry->abbr));
-      return;
-    }
-    // A word right after the run and its one space joins it.
-    if (run_begin != nullptr && word.data() == run_end + 1) {
-      run_end = word.data() + word.size();
-      return;
-    }
-    end_run();
-    run_begin = word.data();
-    run_end = word.data() + word.size();
+// Calls `visit` with each word of `text` but "NoBits", translated through
+// `table` where it is a key, in order.
+template <typename Visit>
+void ForEachListedWord(std::string_view text, AbbrTable& table, Visit&& visit) {
+  host_plugin::ForEachWord(text, ' ', [&table, &visit](std::string_view word) {
+    if (word == "NoBits") return;
+    const AbbrEntry* entry = table.Find(word);
+    visit(entry != nullptr ? std::string_view(entry->abbr) : word);
   });
-  end_run();
 }
 
 // The new list is made apart from the old one, which stays whole until the
@@ -57,12 +33,12 @@ CallOutcome SetWordList(InlineText& list, AbbrTable& table, std::string_view tex
   constexpr std::size_t kShortListBytes = 128;
   char short_list[kShortListBytes];
   std::size_t length = 0;
-  ForEachListPiece(text, table, [&](std::string_view piece) {
-    if (length + piece.size() < kShortListBytes) {
-      host_plugin::CopyBytes(short_list + length, piece.data(), piece.size());
-      short_list[length + piece.size()] = ' ';
+  ForEachListedWord(text, table, [&](std::string_view word) {
+    if (length + word.size() < kShortListBytes) {
+      host_plugin::CopyBytes(short_list + length, word.data(), word.size());
+      short_list[length + word.size()] = ' ';
     }
-    length += piece.size() + 1;
+    length += word.size() + 1;
   });
   if (length <= kShortListBytes) {
     return Stored(list.assign(WithoutTrailingWhiteSpace(std::string_view(short_list, length))));
@@ -70,8 +46,8 @@ CallOutcome SetWordList(InlineText& list, AbbrTable& table, std::string_view tex
   if (!list.reserve(length)) return CallOutcome::kNoStorage;
   list.clear();
   // Cannot fail: the storage holds `length` bytes.
-  ForEachListPiece(text, table, [&list](std::string_view piece) {
-    static_cast<void>(list.append(piece));
+  ForEachListedWord(text, table, [&list](std::string_view word) {
+    static_cast<void>(list.append(word));
     static_cast<void>(list.push_back(' '));
   });
   TrimTrailingWhiteSpace(list);

@@ -142,8 +142,8 @@ TEST(ItemSettersTest, WordListsTranslateWordsSplitAtSpaces) {
       {true, "TWO_HANDED ANTI_WARRIOR", "2H !W"},
       {false, "ANTI-GOOD INVISIBLE NO_RENT", "AG INV !RENT"},
       {false, "ANTI_MAGE HUM", "ANTI_MAGE HUM"},
-      // Words that stand as they are go as runs, from one word that changes
-      // to the next: a key's, a NoBits, or spaces that are not one.
+      // Words that stand as they are beside a key's word, a NoBits, or
+      // spaces that are not one.
       {true, "HUM GLOW ANTI_MAGE MAGIC BLESS", "HUM GLOW !M MAGIC BLESS"},
       {true, "ANTI_MAGE HUM GLOW TWO_HANDED", "!M HUM GLOW 2H"},
       {true, "HUM  GLOW   MAGIC", "HUM GLOW MAGIC"},
