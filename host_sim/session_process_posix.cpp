@@ -21,6 +21,7 @@
 #include "host_sim/console.h"
 #include "host_sim/session_process.h"
 #include "host_sim/session_run.h"
+#include "host_sim/typed_line_wire.h"
 
 namespace host_sim {
 namespace {
@@ -121,29 +122,16 @@ bool ReadAll(int fd, void* data, std::size_t size) {
   return true;
 }
 
-// A typed line as it crosses the pipe: this header, then `size` bytes.
-struct LineHeader {
-  std::int32_t status;
-  std::int32_t error;
-  std::uint32_t size;
-};
-
-// The session's side of the typed lines: it asks the judge for a line, one
-// byte on `wants`, and reads it from `lines`.
+// The session's side of the typed lines: it asks the judge for a line on
+// `wants` and reads it from `lines`.
 class TypedLines final : public LineSource {
  public:
   TypedLines(int wants, int lines) : wants_(wants), lines_(lines) {}
 
   ReadStatus Next(std::string* line) override {
-    LineHeader header{};
-    if (!WriteAll(wants_, "L", 1) || !ReadAll(lines_, &header, sizeof header) ||
-        header.size > kMaxLineBytes) {
-      return ReadStatus::kEnd;
-    }
-    line->resize(header.size);
-    if (!ReadAll(lines_, line->data(), line->size())) return ReadStatus::kEnd;
-    errno = header.error;
-    return static_cast<ReadStatus>(header.status);
+    return AskForTypedLine(
+        [this](const void* data, std::size_t size) { return WriteAll(wants_, data, size); },
+        [this](void* data, std::size_t size) { return ReadAll(lines_, data, size); }, line);
   }
 
  private:
@@ -206,12 +194,10 @@ class PosixSessionProcess final : public SessionProcess {
   }
 
   void SendLine(ReadStatus status, std::string_view line, int error) override {
-    const LineHeader header{static_cast<std::int32_t>(status), error,
-                            static_cast<std::uint32_t>(line.size())};
-    if (lines_ >= 0) {
-      static_cast<void>(WriteAll(lines_, &header, sizeof header) &&
-                        WriteAll(lines_, line.data(), line.size()));
-    }
+    if (lines_ < 0) return;
+    SendTypedLine(
+        [this](const void* data, std::size_t size) { return WriteAll(lines_, data, size); }, status,
+        line, error);
   }
 
   void Kill() override {

@@ -23,6 +23,7 @@
 #include "host_sim/console.h"
 #include "host_sim/session_process.h"
 #include "host_sim/session_run.h"
+#include "host_sim/typed_line_wire.h"
 
 namespace host_sim {
 namespace {
@@ -125,29 +126,21 @@ bool ReadAll(HANDLE pipe, void* data, DWORD size) {
   return true;
 }
 
-// A typed line as it crosses the pipe: this header, then `size` bytes.
-struct LineHeader {
-  std::int32_t status;
-  std::int32_t error;
-  std::uint32_t size;
-};
-
-// The session's side of the typed lines: it asks the judge for a line, one
-// byte on `wants`, and reads it from `lines`.
+// The session's side of the typed lines: it asks the judge for a line on
+// `wants` and reads it from `lines`. No line is longer than a DWORD counts.
 class TypedLines final : public LineSource {
  public:
   TypedLines(HANDLE wants, HANDLE lines) : wants_(wants), lines_(lines) {}
 
   ReadStatus Next(std::string* line) override {
-    LineHeader header{};
-    if (!WriteAll(wants_, "L", 1) || !ReadAll(lines_, &header, sizeof header) ||
-        header.size > kMaxLineBytes) {
-      return ReadStatus::kEnd;
-    }
-    line->resize(header.size);
-    if (!ReadAll(lines_, line->data(), static_cast<DWORD>(line->size()))) return ReadStatus::kEnd;
-    errno = header.error;
-    return static_cast<ReadStatus>(header.status);
+    return AskForTypedLine(
+        [this](const void* data, std::size_t size) {
+          return WriteAll(wants_, data, static_cast<DWORD>(size));
+        },
+        [this](void* data, std::size_t size) {
+          return ReadAll(lines_, data, static_cast<DWORD>(size));
+        },
+        line);
   }
 
  private:
@@ -232,12 +225,12 @@ class WindowsSessionProcess final : public SessionProcess {
   }
 
   void SendLine(ReadStatus status, std::string_view line, int error) override {
-    const LineHeader header{static_cast<std::int32_t>(status), error,
-                            static_cast<std::uint32_t>(line.size())};
-    if (lines_ != nullptr) {
-      static_cast<void>(WriteAll(lines_, &header, sizeof header) &&
-                        WriteAll(lines_, line.data(), static_cast<DWORD>(line.size())));
-    }
+    if (lines_ == nullptr) return;
+    SendTypedLine(
+        [this](const void* data, std::size_t size) {
+          return WriteAll(lines_, data, static_cast<DWORD>(size));
+        },
+        status, line, error);
   }
 
   void Kill() override {
