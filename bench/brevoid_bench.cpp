@@ -403,8 +403,8 @@ std::string StreamFigureName(const char* figure, std::size_t kind, bool custom) 
   return bench::StreamFigureName(figure, bench::kStreamKinds[kind], custom);
 }
 
-void BM_ItemStream(benchmark::State& state, std::size_t kind, bool custom) {
-  const bench::FlatStream& stream = Stream(kind, custom);
+// Makes the stream's calls, in order, as the host makes them.
+void RunStream(benchmark::State& state, const bench::FlatStream& stream) {
   for (auto _ : state) {
     for (const bench::FlatStream::Call& call : stream.calls()) {
       reply[0] = '\0';
@@ -415,16 +415,12 @@ void BM_ItemStream(benchmark::State& state, std::size_t kind, bool custom) {
   }
 }
 
+void BM_ItemStream(benchmark::State& state, std::size_t kind, bool custom) {
+  RunStream(state, Stream(kind, custom));
+}
+
 void BM_ItemStream_Plain(benchmark::State& state, std::size_t kind, bool custom) {
-  const bench::FlatStream& stream = Stream(kind, custom, true);
-  for (auto _ : state) {
-    for (const bench::FlatStream::Call& call : stream.calls()) {
-      reply[0] = '\0';
-      call.function(call.args, reply);
-    }
-    benchmark::DoNotOptimize(reply);
-    benchmark::ClobberMemory();
-  }
+  RunStream(state, Stream(kind, custom, /*plain=*/true));
 }
 
 void BM_ItemStream_Floor(benchmark::State& state, std::size_t kind, bool custom) {
