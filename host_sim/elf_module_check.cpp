@@ -116,7 +116,8 @@ class Checker {
   }
 
   Fault CheckProgramHeaders(const Ehdr& header) {
-    if (header.e_phentsize != sizeof(Phdr)) return "its program headers are not of this system's size";
+    if (header.e_phentsize != sizeof(Phdr))
+      return "its program headers are not of this system's size";
     const std::optional<std::vector<Phdr>> headers =
         file_.ReadTable<Phdr>(header.e_phoff, header.e_phnum);
     if (!headers) return "the file ends inside its program headers";

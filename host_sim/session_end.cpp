@@ -4,7 +4,6 @@
 #include <optional>
 #include <string_view>
 
-
 namespace host_sim {
 namespace {
 

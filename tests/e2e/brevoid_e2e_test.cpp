@@ -14,8 +14,7 @@ namespace {
 using test_support::Brevoid;
 
 // The exports that never reply: the setters, ItemClear and CallbackAddress.
-const std::vector<std::string> kSetters =
-    judge::BrevoidExportsReplying(judge::BrevoidReply::kNone);
+const std::vector<std::string> kSetters = judge::BrevoidExportsReplying(judge::BrevoidReply::kNone);
 
 // Every byte but NUL, then a long run with the host's special bytes.
 std::string HostileArgument(std::size_t length) {

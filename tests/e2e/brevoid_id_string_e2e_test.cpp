@@ -13,8 +13,8 @@
 #include "host_plugin/plugin_export.h"
 #include "host_sim/command_parser.h"
 #include "judge/host_safe_form.h"
-#include "tests/support/loaded_plugin.h"
 #include "judge/runed_longsword.h"
+#include "tests/support/loaded_plugin.h"
 
 namespace {
 
@@ -253,8 +253,7 @@ TEST(BrevoidIdStringE2eTest, LongFieldsAreCutAtTheCapacityWithoutSplittingAPair)
   for (std::size_t offset = 0; offset < 4; ++offset) {
     SetItem({{"ItemName", semicolons}});
     const std::string command = "say " + std::string(offset, 'x');
-    ExpectCutWhole(Brevoid().Call("ItemBrief", command), command,
-                   judge::HostSafeForm(semicolons));
+    ExpectCutWhole(Brevoid().Call("ItemBrief", command), command, judge::HostSafeForm(semicolons));
   }
 }
 
@@ -265,9 +264,9 @@ TEST(BrevoidIdStringE2eTest, LongFieldsAreCutAtTheCapacityWithoutSplittingAPair)
 // capacity before the first pair that does not fit; ItemCustom the same.
 TEST(BrevoidIdStringE2eTest, NamesOfEscapesOnlyAtEverySizeAroundTheBounds) {
   std::vector<std::size_t> sizes;
-  for (const std::size_t bound : {std::size_t{0}, std::size_t{16}, std::size_t{32},
-                                  std::size_t{40}, std::size_t{64}, std::size_t{128},
-                                  kMaxReply / 4, kMaxReply / 2, kMaxReply}) {
+  for (const std::size_t bound :
+       {std::size_t{0}, std::size_t{16}, std::size_t{32}, std::size_t{40}, std::size_t{64},
+        std::size_t{128}, kMaxReply / 4, kMaxReply / 2, kMaxReply}) {
     for (std::size_t size = bound < 3 ? 1 : bound - 3; size <= bound + 3; ++size) {
       sizes.push_back(size);
     }
@@ -279,19 +278,18 @@ TEST(BrevoidIdStringE2eTest, NamesOfEscapesOnlyAtEverySizeAroundTheBounds) {
       name.resize(size);
       SetItem({{"ItemName", name}});
       const std::string form = judge::HostSafeForm(name);
-      const std::string context = "a name of " + std::to_string(size) + " bytes of '" +
-                                  std::string(unit) + "'";
+      const std::string context =
+          "a name of " + std::to_string(size) + " bytes of '" + std::string(unit) + "'";
       for (const std::string_view command : {"say ", ""}) {
         const std::string whole = std::string(command) + form + ": Loc()";
-        EXPECT_EQ(Brevoid().Call("ItemBrief", command),
-                  std::string(command) +
-                      std::string(judge::WholeUnitsOf(whole.substr(command.size()),
-                                                             kMaxReply - command.size())))
+        EXPECT_EQ(
+            Brevoid().Call("ItemBrief", command),
+            std::string(command) + std::string(judge::WholeUnitsOf(whole.substr(command.size()),
+                                                                   kMaxReply - command.size())))
             << context << " after '" << command << "'";
       }
       const std::string custom = "say " + form;
-      EXPECT_EQ(Brevoid().Call("ItemCustom", "say %n"),
-                judge::WholeUnitsOf(custom, kMaxReply))
+      EXPECT_EQ(Brevoid().Call("ItemCustom", "say %n"), judge::WholeUnitsOf(custom, kMaxReply))
           << context;
     }
   }
@@ -329,9 +327,8 @@ TEST(BrevoidIdStringE2eTest, WordListsOfEverySizeAroundTheSettersBuffers) {
           }
         }
         SetItem({{"ItemAttributes", args}, {"ItemEffects", args + "  "}});
-        const std::string context = std::to_string(count) + " words of " +
-                                    std::to_string(length) + " bytes, with '" +
-                                    std::string(other) + "'";
+        const std::string context = std::to_string(count) + " words of " + std::to_string(length) +
+                                    " bytes, with '" + std::string(other) + "'";
         EXPECT_EQ(Brevoid().Call("ItemCustom", "%a"), attributes) << context;
         EXPECT_EQ(Brevoid().Call("ItemCustom", "%e"), effects) << context;
       }

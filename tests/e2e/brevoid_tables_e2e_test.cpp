@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "item_id/info_settings.h"
-#include "tests/support/text_lengths.h"
 #include "judge/host_safe_form.h"
 #include "tests/support/loaded_plugin.h"
+#include "tests/support/text_lengths.h"
 
 namespace {
 
@@ -39,8 +39,8 @@ std::string Row(std::string_view key, std::string_view abbr) {
 }
 
 TEST(BrevoidTablesE2eTest, ListingsAndFixedTextsHaveTheirLengths) {
-  const std::size_t settings = judge::HostSafeForm(BREVOID_AUTHOR).size() +
-                               judge::HostSafeForm(BREVOID_CONTACT).size();
+  const std::size_t settings =
+      judge::HostSafeForm(BREVOID_AUTHOR).size() + judge::HostSafeForm(BREVOID_CONTACT).size();
   struct Case {
     std::string name;
     std::string_view args;

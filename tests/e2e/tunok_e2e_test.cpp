@@ -6,19 +6,18 @@
 #include <string>
 #include <vector>
 
-#include "player_remote/info_settings.h"
 #include "judge/host_safe_form.h"
+#include "judge/tunok_export_kinds.h"
+#include "player_remote/info_settings.h"
 #include "tests/support/loaded_plugin.h"
 #include "tests/support/text_lengths.h"
-#include "judge/tunok_export_kinds.h"
 
 namespace {
 
 using judge::HostSafeForm;
 using test_support::Tunok;
 
-const std::vector<std::string> kCommands =
-    judge::TunokExportsOf(judge::TunokKind::kPlayerCommand);
+const std::vector<std::string> kCommands = judge::TunokExportsOf(judge::TunokKind::kPlayerCommand);
 
 const char* const kArgs[] = {"", "Play", "};/quit @AnsiBold() \\"};
 

@@ -13,16 +13,16 @@
 #include <string>
 #include <vector>
 
+#include "judge/tunok_export_kinds.h"
 #include "player_remote/player_platform.h"
 #include "tests/player_remote/standin_playlist.h"
 #include "tests/support/loaded_plugin.h"
-#include "judge/tunok_export_kinds.h"
 
 namespace {
 
-using test_support::LoadedPlugin;
 using judge::TunokExportsOf;
 using judge::TunokKind;
+using test_support::LoadedPlugin;
 
 constexpr char kLogFile[] = "standin_player_messages.txt";
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/guarded_reply.h"
 #include "judge/host_safe_form.h"
+#include "tests/support/guarded_reply.h"
 
 namespace host_plugin {
 namespace {
@@ -74,8 +74,7 @@ TEST(ReplyWriterTest, CutsRunsOfBackslashesByTheirUnitsFromTheStart) {
         GuardedReply buffer(room + 1);
         ReplyWriter writer(buffer.Fresh(), room + 1);
         writer.Append(text);
-        EXPECT_EQ(buffer.Text(), judge::WholeUnitsOf(text, room))
-            << "'" << text << "' in " << room;
+        EXPECT_EQ(buffer.Text(), judge::WholeUnitsOf(text, room)) << "'" << text << "' in " << room;
       }
     }
   }

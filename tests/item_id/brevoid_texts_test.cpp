@@ -6,9 +6,9 @@
 #include <string_view>
 
 #include "item_id/info_settings.h"
-#include "tests/support/text_lengths.h"
-#include "tests/support/guarded_reply.h"
 #include "judge/host_safe_form.h"
+#include "tests/support/guarded_reply.h"
+#include "tests/support/text_lengths.h"
 
 namespace item_id {
 namespace {
@@ -40,8 +40,7 @@ std::string Info(const InfoSettings& settings = kBuildSettings) {
 
 // The two settings as the texts write them, in host-safe form.
 std::size_t SettingsLength() {
-  return judge::HostSafeForm(BREVOID_AUTHOR).size() +
-         judge::HostSafeForm(BREVOID_CONTACT).size();
+  return judge::HostSafeForm(BREVOID_AUTHOR).size() + judge::HostSafeForm(BREVOID_CONTACT).size();
 }
 
 TEST(BrevoidTextsTest, ReplyLengths) {

@@ -8,9 +8,9 @@
 #include "host_plugin/reply_writer.h"
 #include "item_id/brief_builder.h"
 #include "item_id/id_state.h"
-#include "tests/support/guarded_reply.h"
 #include "judge/host_safe_form.h"
 #include "judge/runed_longsword.h"
+#include "tests/support/guarded_reply.h"
 
 namespace item_id {
 namespace {

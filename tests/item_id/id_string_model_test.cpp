@@ -12,8 +12,8 @@
 #include "item_id/brief_builder.h"
 #include "item_id/custom_formatter.h"
 #include "item_id/id_state.h"
-#include "tests/support/guarded_reply.h"
 #include "judge/id_string_model.h"
+#include "tests/support/guarded_reply.h"
 
 namespace item_id {
 namespace {
@@ -55,8 +55,7 @@ TEST(IdStringModelTest, TheBriefIsTheModels) {
     ModelFields model;
     items.Fill(state, model);
     ASSERT_EQ(BuildBrief(state), host_plugin::CallOutcome::kDone);
-    ASSERT_EQ(state.brief.view(), judge::Printed(judge::BriefLine(model, "")))
-        << "round " << round;
+    ASSERT_EQ(state.brief.view(), judge::Printed(judge::BriefLine(model, ""))) << "round " << round;
   }
 }
 
